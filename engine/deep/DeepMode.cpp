@@ -493,18 +493,13 @@ TSolution Search(const TProblem &P, const TSolution &Start, i64 Parts, double Bo
             return Best.Placed == Parts ? Best.Value : std::numeric_limits<double>::infinity();
         };
         // A layout of a few sheets that beats the start often has very little waste and many
-        // parts of all sizes. A beam by the plain waste ratio, with no limit on the children of
-        // one node, often finds it far sooner than worker 0's own beam, whose guide places large
-        // parts first and leaves the last gaps to the few small parts it has not used. On other
-        // jobs of a few sheets worker 0's own beam is the faster, so the waste-ratio beam runs
-        // first and only for about a third of the beam's share.
-        if (Few && Threads > 1 && W.Id() == 0) {
-            TBeamOptions Tight = O;
-            Tight.Guide = TGuide::WasteRatio;
-            Tight.SiblingShares = { 0 };
-            W.SetPhase(0.35 * BeamShare);
-            Offer(BeamSearch(P, All, Cutoff(), W, Tight));
-            W.SetPhase(BeamShare);
+        // parts of all sizes, and which beam finds it first varies from job to job: some need
+        // the large parts placed first, others the plain waste ratio that leaves no gap for the
+        // last small parts. There the first two workers run one each, both keeping every
+        // arrangement of the same parts (nearly full sheets look alike to the guide).
+        if (Few && Threads > 1 && W.Id() < 2) {
+            O.Guide = W.Id() == 0 ? TGuide::WastePerMeanArea : TGuide::WasteRatio;
+            O.SameParts = 0;
         }
         if (!W.Stopped())
             Offer(BeamSearch(P, All, Cutoff(), W, O));
