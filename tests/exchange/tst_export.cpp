@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <dl_creationadapter.h>
@@ -212,6 +213,8 @@ private slots:
     void dxf_readBackGivesTheLayout();
     void dxf_cutLinesHaveTheirOwnLayer();
     void svg_isAToScaleDrawing();
+    void svg_namesWithMarkupKeepTheFileWellFormed_data();
+    void svg_namesWithMarkupKeepTheFileWellFormed();
     void labels_onePerPieceWithSizesAsEntered();
     void labels_pagesAndBarcodesAScannerReads();
     void writers_failWithoutHalfFiles();
@@ -361,6 +364,37 @@ void TestExport::svg_isAToScaleDrawing()
     QVERIFY(std::abs(m.captured(2).toDouble() - view.height()) < 1.0);
     QVERIFY(QString::fromUtf8(svg).contains(LayoutTitle(l).toHtmlEscaped()));
     QCOMPARE(LayoutTitle(l), u"切割3  原材料：柜体板 18mm  2440 × 1220  共2张  刀口4"_s);
+}
+
+void TestExport::svg_namesWithMarkupKeepTheFileWellFormed_data()
+{
+    QTest::addColumn<QString>("sheetName");
+    QTest::addColumn<QString>("titleName"); // the name as the file's title reads it
+    QTest::newRow("angle brackets") << u"MDF <18mm>"_s << u"MDF <18mm>"_s;
+    QTest::newRow("ampersand") << u"Oak & Ash"_s << u"Oak & Ash"_s;
+    QTest::newRow("quotes") << u"\"白\" 'x'"_s << u"\"白\" 'x'"_s;
+    QTest::newRow("control character") << u"板\u0001材"_s << u"板 材"_s;
+}
+
+// A sheet name is the user's text: whatever it holds, the drawing is a file an SVG reader opens,
+// and its title reads the name.
+void TestExport::svg_namesWithMarkupKeepTheFileWellFormed()
+{
+    QFETCH(QString, sheetName);
+    QFETCH(QString, titleName);
+    TLayoutSheet l = sampleLayout();
+    l.SheetName = sheetName;
+    l.Parts[0].Name = sheetName;
+    const QByteArray svg = SvgDrawing(l);
+    QXmlStreamReader xml(svg);
+    QString title;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"title")
+            title = xml.readElementText();
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    l.SheetName = titleName;
+    QCOMPARE(title, LayoutTitle(l));
+    QVERIFY(QSvgRenderer(svg).isValid());
 }
 
 void TestExport::labels_onePerPieceWithSizesAsEntered()
