@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <qplatformdefs.h>
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -27,6 +28,8 @@
 #include <cmath>
 #include <map>
 #include <sstream>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -478,6 +481,14 @@ void TestExport::writers_failWithoutHalfFiles()
     QCOMPARE(check.readAll(), QByteArray("old"));
     QVERIFY_THROWS_EXCEPTION(EExchangeError, SaveBytes(dir.filePath(u"missing/parts.csv"_s), "x"));
     QVERIFY(!QFileInfo::exists(dir.filePath(u"missing"_s)));
+    // A path that names no plain file (a pipe here; a device such as /dev/full for root) is
+    // refused: the save would put a plain file in its place and report success.
+    const QString pipe = dir.filePath(u"pipe.csv"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY_THROWS_EXCEPTION(EExchangeError, SaveBytes(pipe, "x"));
+    QT_STATBUF st;
+    QCOMPARE(QT_STAT(QFile::encodeName(pipe).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
 
     // A folder of drawings: when the second cannot be written, the first one this call made
     // goes again; files that were there before stay.
