@@ -28,8 +28,8 @@ void SaveBytes(const QString &Path, const QByteArray &Bytes)
     // place would be gone and the bytes never reach it, yet the save would report success.
     const QFileInfo target(Path);
     if (target.exists() && !target.isFile() && !target.isDir())
-        throw EExchangeError(Tr::tr("不能写入文件“%1”：这不是普通文件")
-                                 .arg(QDir::toNativeSeparators(Path)));
+        throw EExchangeError(
+            Tr::tr("不能写入文件“%1”：这不是普通文件").arg(QDir::toNativeSeparators(Path)));
     QSaveFile file(Path);
     if (!file.open(QIODevice::WriteOnly))
         throw EExchangeError(
