@@ -24,6 +24,12 @@ struct Tr
 
 void SaveBytes(const QString &Path, const QByteArray &Bytes)
 {
+    // A save file replaces its target with a plain file: a pipe or a device (/dev/full) in its
+    // place would be gone and the bytes never reach it, yet the save would report success.
+    const QFileInfo target(Path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        throw EExchangeError(
+            Tr::tr("不能写入文件“%1”：这不是普通文件").arg(QDir::toNativeSeparators(Path)));
     QSaveFile file(Path);
     if (!file.open(QIODevice::WriteOnly))
         throw EExchangeError(

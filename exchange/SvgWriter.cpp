@@ -116,9 +116,14 @@ void paintLayout(QPainter &p, const TLayoutSheet &l, double margin, double title
 
 QString LayoutTitle(const TLayoutSheet &Layout)
 {
+    // Control characters have no place in a title (nor in an XML file): they read as blanks.
+    QString name = Layout.SheetName;
+    for (QChar &c : name)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
     QString t = Tr::tr("切割%1").arg(Layout.Number);
-    if (!Layout.SheetName.trimmed().isEmpty())
-        t += Tr::tr("  原材料：%1").arg(Layout.SheetName.simplified());
+    if (!name.trimmed().isEmpty())
+        t += Tr::tr("  原材料：%1").arg(name.simplified());
     t += u"  %1 × %2"_s.arg(Layout.SheetLength).arg(Layout.SheetWidth);
     t += Tr::tr("  共%1张").arg(Layout.SheetCount);
     if (Layout.Kerf > 0)
@@ -147,7 +152,9 @@ QByteArray SvgDrawing(const TLayoutSheet &Layout)
     svg.setSize(
         QSize(qMax(1, qRound(view.width() * perMm)), qMax(1, qRound(view.height() * perMm))));
     svg.setViewBox(view);
-    svg.setTitle(LayoutTitle(Layout));
+    // The generator writes the title into the file as it is given: markup in a sheet name
+    // ("MDF <18mm>", "Oak & Ash") would leave a file no SVG reader opens.
+    svg.setTitle(LayoutTitle(Layout).toHtmlEscaped());
     svg.setDescription(Tr::tr("排样图，单位：毫米"));
     QPainter painter;
     if (!painter.begin(&svg))

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
@@ -474,6 +475,11 @@ void PrintToPdfFile(
                               .toStdString(),
             reason.toStdString());
     };
+    // A save file replaces its target with a plain file: a pipe or a device (/dev/full) in its
+    // place would be gone and the pages never reach it, yet the save would report success.
+    const QFileInfo target(Path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        cannotWrite(Tr::tr("这不是普通文件"));
     if (!file.open(QIODevice::WriteOnly))
         cannotWrite(file.errorString());
     try {

@@ -1287,9 +1287,11 @@ void TfrmTypeSet::ExportTables(const QString &Path)
         SaveBytes(Path, CsvBytes(LayoutPartsTable(layouts)));
         return;
     }
+    // The part list is the first sheet: the one the importer reads, so that the workbook taken
+    // back into a project's part list gives the parts, not the sheets used.
     SaveFile(Path, [&](QIODevice &Out) {
         WriteXlsx(Out,
-            { UsageTable(UsageRows(layouts)), PartListTable(HandOffParts),
+            { PartListTable(HandOffParts), UsageTable(UsageRows(layouts)),
                 LayoutPartsTable(layouts) });
     });
 }

@@ -447,6 +447,10 @@
         <source> 修边%1</source>
         <translation> trim %1</translation>
     </message>
+    <message>
+        <source>这不是普通文件</source>
+        <translation>it is not a plain file</translation>
+    </message>
 </context>
 <context>
     <name>ProductInfo</name>
@@ -690,6 +694,10 @@
     <message>
         <source>切割%1</source>
         <translation>layout%1</translation>
+    </message>
+    <message>
+        <source>不能写入文件“%1”：这不是普通文件</source>
+        <translation>Cannot write the file “%1”: it is not a plain file</translation>
     </message>
 </context>
 <context>

@@ -18,7 +18,9 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
+#include <qplatformdefs.h>
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -26,6 +28,8 @@
 #include <cmath>
 #include <map>
 #include <sstream>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -212,6 +216,8 @@ private slots:
     void dxf_readBackGivesTheLayout();
     void dxf_cutLinesHaveTheirOwnLayer();
     void svg_isAToScaleDrawing();
+    void svg_namesWithMarkupKeepTheFileWellFormed_data();
+    void svg_namesWithMarkupKeepTheFileWellFormed();
     void labels_onePerPieceWithSizesAsEntered();
     void labels_pagesAndBarcodesAScannerReads();
     void writers_failWithoutHalfFiles();
@@ -363,6 +369,37 @@ void TestExport::svg_isAToScaleDrawing()
     QCOMPARE(LayoutTitle(l), u"切割3  原材料：柜体板 18mm  2440 × 1220  共2张  刀口4"_s);
 }
 
+void TestExport::svg_namesWithMarkupKeepTheFileWellFormed_data()
+{
+    QTest::addColumn<QString>("sheetName");
+    QTest::addColumn<QString>("titleName"); // the name as the file's title reads it
+    QTest::newRow("angle brackets") << u"MDF <18mm>"_s << u"MDF <18mm>"_s;
+    QTest::newRow("ampersand") << u"Oak & Ash"_s << u"Oak & Ash"_s;
+    QTest::newRow("quotes") << u"\"白\" 'x'"_s << u"\"白\" 'x'"_s;
+    QTest::newRow("control character") << u"板\u0001材"_s << u"板 材"_s;
+}
+
+// A sheet name is the user's text: whatever it holds, the drawing is a file an SVG reader opens,
+// and its title reads the name.
+void TestExport::svg_namesWithMarkupKeepTheFileWellFormed()
+{
+    QFETCH(QString, sheetName);
+    QFETCH(QString, titleName);
+    TLayoutSheet l = sampleLayout();
+    l.SheetName = sheetName;
+    l.Parts[0].Name = sheetName;
+    const QByteArray svg = SvgDrawing(l);
+    QXmlStreamReader xml(svg);
+    QString title;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"title")
+            title = xml.readElementText();
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    l.SheetName = titleName;
+    QCOMPARE(title, LayoutTitle(l));
+    QVERIFY(QSvgRenderer(svg).isValid());
+}
+
 void TestExport::labels_onePerPieceWithSizesAsEntered()
 {
     const std::vector<TLayoutSheet> layouts { sampleLayout() };
@@ -444,6 +481,14 @@ void TestExport::writers_failWithoutHalfFiles()
     QCOMPARE(check.readAll(), QByteArray("old"));
     QVERIFY_THROWS_EXCEPTION(EExchangeError, SaveBytes(dir.filePath(u"missing/parts.csv"_s), "x"));
     QVERIFY(!QFileInfo::exists(dir.filePath(u"missing"_s)));
+    // A path that names no plain file (a pipe here; a device such as /dev/full for root) is
+    // refused: the save would put a plain file in its place and report success.
+    const QString pipe = dir.filePath(u"pipe.csv"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY_THROWS_EXCEPTION(EExchangeError, SaveBytes(pipe, "x"));
+    QT_STATBUF st;
+    QCOMPARE(QT_STAT(QFile::encodeName(pipe).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
 
     // A folder of drawings: when the second cannot be written, the first one this call made
     // goes again; files that were there before stay.

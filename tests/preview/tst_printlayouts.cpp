@@ -15,6 +15,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <qplatformdefs.h>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -540,6 +543,16 @@ private slots:
             PrintToPdfFile(
                 FDir.filePath(u"no/such/folder/x.pdf"_s), PdfPageLayout(), [](TPrintPage &) {}));
         QVERIFY(!QFile::exists(FDir.filePath(u"no/such/folder/x.pdf"_s)));
+
+        // A path that names no plain file (a pipe here; a device such as /dev/full for root) is
+        // refused: the save would put a plain file in its place and report success.
+        const QString pipe = FDir.filePath(u"pipe.pdf"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY_THROWS_EXCEPTION(
+            EPrintError, PrintToPdfFile(pipe, PdfPageLayout(), [](TPrintPage &) {}));
+        QT_STATBUF st;
+        QCOMPARE(QT_STAT(QFile::encodeName(pipe).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
     }
 
     // A device that takes only part of the pages (a disk that fills up) is an error, never a

@@ -5,7 +5,9 @@
 #include "DataFixture.h"
 #include "Dialogs.h"
 #include "DrawMaterial.h"
+#include "PartImport.h"
 #include "RunReport.h"
+#include "TableReader.h"
 #include "TypeSetClass.h"
 #include "fmPreview.h"
 #include "fmTypeSet.h"
@@ -364,10 +366,21 @@ private slots:
             withCuts += f.readAll().contains("CUTS") ? 1 : 0;
         }
         QVERIFY(withCuts > 0);
+        // The workbook taken back into a part list gives the parts handed over, not the sheets.
+        w->HandOffParts = { { u"整块"_s, 1000, 500, 2 }, { u"中块"_s, 400, 800, 1 },
+            { u"小块"_s, 300, 200, 1 } };
         w->ExportTables(dir.filePath(u"用料.xlsx"_s));
         QFile xlsx(dir.filePath(u"用料.xlsx"_s));
         QVERIFY(xlsx.open(QIODevice::ReadOnly));
-        QVERIFY(xlsx.read(2) == "PK");
+        const QByteArray book = xlsx.readAll();
+        QVERIFY(book.startsWith("PK"));
+        const TReadOutcome read = ReadTableBytes(book, xlsx.fileName());
+        QVERIFY2(read.Ok, qPrintable(read.Error));
+        const TImportTarget target = ImportTargets::PartList();
+        const TImportOutcome parts
+            = ConvertRows(read.Table, target, GuessMapping(read.Table, target));
+        QVERIFY(parts.ok());
+        QCOMPARE(ToPartRows(parts, target), w->HandOffParts);
         w->ExportLabels(dir.filePath(u"标签.pdf"_s));
         QFile labels(dir.filePath(u"标签.pdf"_s));
         QVERIFY(labels.open(QIODevice::ReadOnly));
