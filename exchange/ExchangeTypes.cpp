@@ -41,6 +41,7 @@ std::vector<TLayoutSheet> LayoutsFromEngine(TRectManage &Engine)
         layouts.push_back(std::move(l));
     }
     TMaterialTypeList &strips = Engine.CreateRectList();
+    TMaterialTypeList &kinds = Engine.MaterialTypeList();
     for (int i = 0; i < strips.Count(); ++i) {
         TMaterialType &s = *strips.GetItem(i);
         const auto it = byGroup.constFind(s.Group());
@@ -49,12 +50,22 @@ std::vector<TLayoutSheet> LayoutsFromEngine(TRectManage &Engine)
         TLayoutSheet &l = layouts[*it];
         l.Kerf = s.Blade();
         const QString name = QString::fromStdString(s.Text());
+        // Grain and the side entered as the length are the part kind's; the strip's sizes are
+        // those of one part as it lies.
+        const TMaterialType &kind
+            = s.Data >= 0 && s.Data < kinds.Count() ? *kinds.GetItem(s.Data) : s;
+        const qint32 longer = std::max(s.Width(), s.Height());
+        const qint32 shorter = std::min(s.Width(), s.Height());
+        const qint32 enteredLength = kind.EnteredLengthShorter() ? shorter : longer;
+        const bool turned = s.Width() != s.Height() && s.Width() != enteredLength;
         for (int k = 0; k < s.Count(); ++k) {
             TPlacedPart p;
             p.Name = name;
             p.PartIndex = s.Data;
             p.Width = s.Width();
             p.Height = s.Height();
+            p.Grain = kind.Grain();
+            p.Turned = turned;
             if (s.Range() == TOrient::horizontal) {
                 p.X = along(s.X(), k, s.Width(), s.Blade());
                 p.Y = s.Y();
@@ -100,13 +111,17 @@ QList<TLayoutPartCount> LayoutPartCounts(const TLayoutSheet &Layout)
     QList<TLayoutPartCount> rows;
     QHash<QString, qsizetype> rowOf;
     for (const TPlacedPart &p : Layout.Parts) {
-        const auto it = rowOf.constFind(p.Name);
+        const QString key = p.PartIndex >= 0
+            ? u"%1\x1f#%2"_s.arg(p.Name, QString::number(p.PartIndex))
+            : u"%1\x1f%2x%3"_s.arg(p.Name, QString::number(std::max(p.Width, p.Height)),
+                QString::number(std::min(p.Width, p.Height)));
+        const auto it = rowOf.constFind(key);
         if (it != rowOf.cend()) {
             ++rows[*it].PerSheet;
             continue;
         }
-        rowOf.insert(p.Name, rows.size());
-        rows.append({ p.Name, p.Width, p.Height, 1 });
+        rowOf.insert(key, rows.size());
+        rows.append({ p.Name, p.Width, p.Height, 1, p.Grain, p.Grain && p.Turned });
     }
     return rows;
 }

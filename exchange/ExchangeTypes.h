@@ -44,6 +44,8 @@ struct TPlacedPart
     qint32 Y = 0;
     qint32 Width = 0; // extent along X
     qint32 Height = 0; // extent along Y
+    bool Grain = false; // held to the grain (纹理 顺纹)
+    bool Turned = false; // its length as entered runs along Y (Height), not along X
 };
 
 // One straight saw cut, in the same coordinates as TPlacedPart.
@@ -78,19 +80,21 @@ struct TUsageRow
     qint64 Sheets = 0;
 };
 
-// The parts of one layout, by name, as the results window lists them: placed size of the
-// first strip of that name, and the number of pieces on one sheet.
+// The parts of one layout: placed size of the first piece of the part (Length along X, Width
+// along Y), and the number of pieces on one sheet.
 struct TLayoutPartCount
 {
     QString Name;
     qint32 Length = 0;
     qint32 Width = 0;
     qint64 PerSheet = 0;
+    bool Grain = false; // held to the grain
+    bool Turned = false; // held, and its grain runs along Width as listed, not Length
 };
 
 // The layouts of a finished run (GoWork or GoWorkDeep), in group order, made from the engine's
 // layout groups and committed strips: a strip of Count parts becomes Count placed parts spaced
-// by the strip's kerf, as the layout view draws them.
+// by the strip's kerf, as the layout view draws them, each with its part kind's grain.
 std::vector<TLayoutSheet> LayoutsFromEngine(TRectManage &Engine);
 // Gives every layout (as LayoutsFromEngine made them) the cuts of its cut plan; a layout that
 // cannot be cut edge to edge keeps none.
@@ -100,7 +104,9 @@ void AddCutPlans(std::vector<TLayoutSheet> &Layouts, TRectManage &Engine);
 // appear (as the results window's usage list).
 QList<TUsageRow> UsageRows(const std::vector<TLayoutSheet> &Layouts);
 
-// The parts of one layout by name, in the order names first appear.
+// The parts of one layout, in the order they first appear. A part is its part kind (PartIndex)
+// and name: two kinds of the same name stay apart, each with its own size and count; pieces of
+// unknown kind (PartIndex -1) are told apart by name and size either way round.
 QList<TLayoutPartCount> LayoutPartCounts(const TLayoutSheet &Layout);
 
 // The rows of a part list row set (columns 名称, 长度, 宽度, 数量, as 零件表), in row order,

@@ -3,6 +3,7 @@
 #include "Currency.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -38,12 +39,19 @@ const QList<TSynonyms> &synonyms()
         { TFieldKind::Width,
             { u"宽度"_s, u"宽"_s, u"开料宽度"_s, u"开料宽"_s, u"成品宽度"_s, u"成品宽"_s,
                 u"width"_s, u"w"_s } },
+        // The totals last: an exported layout-parts list has no plain quantity, and its
+        // 合计数量 (English "Total") is the number of pieces of the row.
         { TFieldKind::Quantity,
             { u"数量"_s, u"件数"_s, u"块数"_s, u"个数"_s, u"数"_s, u"qty"_s, u"quantity"_s,
-                u"count"_s, u"pcs"_s, u"number"_s } },
+                u"count"_s, u"pcs"_s, u"number"_s, u"合计数量"_s, u"总数量"_s, u"total"_s } },
         { TFieldKind::Kerf, { u"刀口"_s, u"锯缝"_s, u"kerf"_s } },
         { TFieldKind::Price,
             { u"价格"_s, u"单价"_s, u"价钱"_s, u"price"_s, u"unitprice"_s, u"cost"_s } },
+        { TFieldKind::Grain,
+            { u"纹理"_s, u"纹路"_s, u"木纹"_s, u"纹向"_s, u"纹理方向"_s, u"grain"_s,
+                u"graindirection"_s } },
+        { TFieldKind::Trim, { u"修边"_s, u"修边量"_s, u"trim"_s, u"edgetrim"_s } },
+        { TFieldKind::Stock, { u"库存"_s, u"库存数量"_s, u"库存量"_s, u"stock"_s, u"instock"_s } },
     };
     return table;
 }
@@ -74,6 +82,12 @@ QString headerWord(TFieldKind kind)
         return Tr::tr("刀口");
     case TFieldKind::Price:
         return Tr::tr("价格");
+    case TFieldKind::Grain:
+        return Tr::tr("纹理");
+    case TFieldKind::Trim:
+        return Tr::tr("修边");
+    case TFieldKind::Stock:
+        return Tr::tr("库存");
     }
     return wordsOf(kind).value(0);
 }
@@ -131,6 +145,52 @@ TNumberRead readNumber(const QString &text, bool millimetres)
     return { std::nullopt, Tr::tr("不是数字") };
 }
 
+// A grain as written: 0 none, 1 along the length, 2 along the width (横纹); the texts the grids
+// show and the tables write (无, 有, 顺纹, and their English), and a few obvious others. Not the
+// stored 0 and 1: in rows pasted without a header a count of 1 would pass for a grain.
+constexpr int GrainAcross = 2;
+
+std::optional<int> readGrain(const QString &text)
+{
+    QString t = text.normalized(QString::NormalizationForm_KC).toLower();
+    static const QRegularExpression noise(u"[\\s._\\-]"_s);
+    t.remove(noise);
+    static const QHash<QString, int> words = {
+        { QString(), 0 },
+        { u"无"_s, 0 },
+        { u"无纹理"_s, 0 },
+        { u"没有"_s, 0 },
+        { u"否"_s, 0 },
+        { u"none"_s, 0 },
+        { u"no"_s, 0 },
+        { u"n"_s, 0 },
+        { u"false"_s, 0 },
+        { u"有"_s, 1 },
+        { u"有纹理"_s, 1 },
+        { u"顺纹"_s, 1 },
+        { u"顺"_s, 1 },
+        { u"是"_s, 1 },
+        { u"yes"_s, 1 },
+        { u"y"_s, 1 },
+        { u"true"_s, 1 },
+        { u"withgrain"_s, 1 },
+        { u"grain"_s, 1 },
+        { u"along"_s, 1 },
+        { u"alonggrain"_s, 1 },
+        { u"lengthwise"_s, 1 },
+        { u"横纹"_s, GrainAcross },
+        { u"横"_s, GrainAcross },
+        { u"across"_s, GrainAcross },
+        { u"acrossgrain"_s, GrainAcross },
+        { u"crossgrain"_s, GrainAcross },
+        { u"widthwise"_s, GrainAcross },
+    };
+    const auto it = words.constFind(t);
+    if (it == words.cend())
+        return std::nullopt;
+    return *it;
+}
+
 bool isWhole(double v)
 {
     return std::abs(v - std::round(v)) < 1e-9;
@@ -148,6 +208,12 @@ QVariant convert(TFieldKind kind, const QString &raw, QString &reason)
                 c = u' ';
         return name.trimmed();
     }
+    if (kind == TFieldKind::Grain) {
+        if (const std::optional<int> grain = readGrain(text))
+            return *grain;
+        reason = Tr::tr("不是纹理：请写“无”、“顺纹”（纹理顺着长度）或“横纹”（纹理顺着宽度）");
+        return {};
+    }
     if (text.isEmpty()) {
         switch (kind) {
         case TFieldKind::Length:
@@ -156,13 +222,14 @@ QVariant convert(TFieldKind kind, const QString &raw, QString &reason)
             reason = Tr::tr("不能为空");
             return {};
         case TFieldKind::Kerf:
+        case TFieldKind::Trim:
             return 0;
         default:
-            return QVariant(); // price: none
+            return QVariant(); // price: none; stock: no count kept
         }
     }
-    const bool millimetres
-        = kind == TFieldKind::Length || kind == TFieldKind::Width || kind == TFieldKind::Kerf;
+    const bool millimetres = kind == TFieldKind::Length || kind == TFieldKind::Width
+        || kind == TFieldKind::Kerf || kind == TFieldKind::Trim;
     const TNumberRead n = readNumber(text, millimetres);
     if (!n.value) {
         reason = n.reason;
@@ -193,9 +260,13 @@ QVariant convert(TFieldKind kind, const QString &raw, QString &reason)
         reason = Tr::tr("太大（最大%1）").arg(INT_MAX);
         return {};
     }
-    if (kind == TFieldKind::Kerf) {
+    if (kind == TFieldKind::Kerf || kind == TFieldKind::Trim || kind == TFieldKind::Stock) {
         if (v < 0) {
             reason = Tr::tr("不能小于0");
+            return {};
+        }
+        if (kind == TFieldKind::Kerf && v > MaxImportedKerf) {
+            reason = Tr::tr("太大：刀口是锯片的厚度，最大%1毫米").arg(MaxImportedKerf);
             return {};
         }
     } else if (v <= 0) {
@@ -203,6 +274,15 @@ QVariant convert(TFieldKind kind, const QString &raw, QString &reason)
         return {};
     }
     return int(std::llround(v));
+}
+
+// The position of the first field of the kind in the target, -1 when it has none.
+int fieldOf(const TImportTarget &target, TFieldKind kind)
+{
+    for (int f = 0; f < target.size(); ++f)
+        if (target[f].Kind == kind)
+            return f;
+    return -1;
 }
 
 bool looksNumeric(const QString &cell)
@@ -238,30 +318,46 @@ QString TImportProblem::text() const
 
 namespace ImportTargets {
 
+// The fields in the order of the lists' grids, so that rows pasted without a header fill the
+// columns the user sees, left to right.
 TImportTarget PartList()
 {
     return { { TFieldKind::Name, u"名称"_s, Tr::tr("名称") },
-        { TFieldKind::Length, u"长度"_s, Tr::tr("长度") }, { TFieldKind::Width, u"宽度"_s, Tr::tr("宽度") },
-        { TFieldKind::Quantity, u"数量"_s, Tr::tr("数量") } };
+        { TFieldKind::Length, u"长度"_s, Tr::tr("长度") },
+        { TFieldKind::Width, u"宽度"_s, Tr::tr("宽度") },
+        { TFieldKind::Quantity, u"数量"_s, Tr::tr("数量") },
+        { TFieldKind::Grain, u"纹理"_s, Tr::tr("纹理") } };
 }
 
 TImportTarget SheetList()
 {
     return { { TFieldKind::Name, u"名称"_s, Tr::tr("名称") },
-        { TFieldKind::Length, u"长度"_s, Tr::tr("长度") }, { TFieldKind::Width, u"宽度"_s, Tr::tr("宽度") },
-        { TFieldKind::Kerf, u"刀口"_s, Tr::tr("刀口") }, { TFieldKind::Price, u"价格"_s, Tr::tr("价格") } };
+        { TFieldKind::Length, u"长度"_s, Tr::tr("长度") },
+        { TFieldKind::Width, u"宽度"_s, Tr::tr("宽度") },
+        { TFieldKind::Kerf, u"刀口"_s, Tr::tr("刀口") },
+        { TFieldKind::Price, u"价格"_s, Tr::tr("价格") },
+        { TFieldKind::Grain, u"纹理"_s, Tr::tr("纹理") },
+        { TFieldKind::Trim, u"修边"_s, Tr::tr("修边") },
+        { TFieldKind::Stock, u"库存"_s, Tr::tr("库存") } };
 }
 
 TImportTarget PartLibrary()
 {
-    return { { TFieldKind::Name, u"Name"_s, Tr::tr("名称") }, { TFieldKind::Length, u"Length"_s, Tr::tr("长") },
-        { TFieldKind::Width, u"Width"_s, Tr::tr("宽") } };
+    return { { TFieldKind::Name, u"Name"_s, Tr::tr("名称") },
+        { TFieldKind::Length, u"Length"_s, Tr::tr("长") },
+        { TFieldKind::Width, u"Width"_s, Tr::tr("宽") },
+        { TFieldKind::Grain, u"Grain"_s, Tr::tr("纹理") } };
 }
 
 TImportTarget SheetLibrary()
 {
-    return { { TFieldKind::Name, u"Name"_s, Tr::tr("名称") }, { TFieldKind::Length, u"Length"_s, Tr::tr("长") },
-        { TFieldKind::Width, u"Width"_s, Tr::tr("宽") }, { TFieldKind::Price, u"Price"_s, Tr::tr("价格") } };
+    return { { TFieldKind::Name, u"Name"_s, Tr::tr("名称") },
+        { TFieldKind::Length, u"Length"_s, Tr::tr("长") },
+        { TFieldKind::Width, u"Width"_s, Tr::tr("宽") },
+        { TFieldKind::Price, u"Price"_s, Tr::tr("价格") },
+        { TFieldKind::Grain, u"Grain"_s, Tr::tr("纹理") },
+        { TFieldKind::Trim, u"Trim"_s, Tr::tr("修边") },
+        { TFieldKind::Stock, u"Stock"_s, Tr::tr("库存") } };
 }
 
 } // namespace ImportTargets
@@ -399,6 +495,13 @@ TImportOutcome ConvertRows(const TSourceTable &Table, const TImportTarget &Targe
     if (!out.Problems.isEmpty())
         return out;
 
+    const int name = fieldOf(Target, TFieldKind::Name);
+    const int length = fieldOf(Target, TFieldKind::Length);
+    const int width = fieldOf(Target, TFieldKind::Width);
+    const int quantity = fieldOf(Target, TFieldKind::Quantity);
+    const int grain = fieldOf(Target, TFieldKind::Grain);
+    const int trim = fieldOf(Target, TFieldKind::Trim);
+
     for (int r = Mapping.HeaderRow + 1; r < Table.Rows.size(); ++r) {
         const TSourceRow &row = Table.Rows[r];
         if (Skip.contains(row.Number))
@@ -418,14 +521,22 @@ TImportOutcome ConvertRows(const TSourceTable &Table, const TImportTarget &Targe
             const QString cell = cellOf(row, c);
             if (c >= 0 && row.Uncomputed.contains(c)) {
                 out.Problems.append({ row.Number, columnText(f), {},
-                    Tr::tr("是公式，但文件里没有保存计算结果：请在Excel中打开并保存文件后再导入"), c });
+                    Tr::tr("是公式，但文件里没有保存计算结果：请在Excel中打开并保存文件后再导入"),
+                    c });
                 good = false;
                 imported.Values << QVariant();
                 continue;
             }
             QVariant value;
-            if (c < 0 && Target[f].Kind == TFieldKind::Quantity) {
+            const TFieldKind kind = Target[f].Kind;
+            if (c < 0 && kind == TFieldKind::Quantity) {
                 value = 1;
+            } else if (c < 0
+                && (kind == TFieldKind::Grain || kind == TFieldKind::Trim
+                    || kind == TFieldKind::Stock)) {
+                // Not in the file: the cell stays empty, which reads as none (no grain, no trim,
+                // no stock count), as in a row typed without them.
+                value = QVariant();
             } else {
                 QString reason;
                 value = convert(Target[f].Kind, cell, reason);
@@ -436,25 +547,113 @@ TImportOutcome ConvertRows(const TSourceTable &Table, const TImportTarget &Targe
             }
             imported.Values << value;
         }
-        if (good)
-            out.Rows.append(std::move(imported));
+        if (!good)
+            continue;
+        // 横纹: the grain runs along the width as written, which is the part entered the other
+        // way round and held to its length.
+        if (grain >= 0 && imported.Values[grain].toInt() == GrainAcross) {
+            if (length >= 0 && width >= 0)
+                imported.Values.swapItemsAt(length, width);
+            imported.Values[grain] = 1;
+        }
+        // A trim must leave something of the sheet, as the lists check before a run.
+        if (trim >= 0 && length >= 0 && width >= 0) {
+            const qint64 t = imported.Values[trim].toLongLong();
+            if (t > 0
+                && (2 * t >= imported.Values[length].toLongLong()
+                    || 2 * t >= imported.Values[width].toLongLong())) {
+                const int c = Mapping.Columns.value(trim, -1);
+                out.Problems.append({ row.Number, columnText(trim), cellOf(row, c),
+                    Tr::tr("太大，两边修边后原材料没有可用的地方"), c });
+                continue;
+            }
+        }
+        out.Rows.append(std::move(imported));
+    }
+
+    if (quantity >= 0 && IsLayoutPartsList(Table, Target, Mapping)) {
+        // One row per part and layout: summed into one row per part, in the order parts first
+        // appear. A part is its name, its sizes (either way round, unless it is held to its
+        // grain, when its length is the one along the grain) and its grain.
+        QList<TImportedRow> parts;
+        QList<qint64> sums;
+        QHash<QString, qsizetype> partOf;
+        for (TImportedRow &row : out.Rows) {
+            const qint32 l = row.Values.value(length).toInt(), w = row.Values.value(width).toInt();
+            const bool held = grain >= 0 && row.Values.value(grain).toInt() != 0;
+            const QString key = u"%1\x1f%2\x1f%3\x1f%4"_s.arg(row.Values.value(name).toString(),
+                QString::number(held ? l : std::max(l, w)),
+                QString::number(held ? w : std::min(l, w)), QString::number(held ? 1 : 0));
+            const qint64 pieces = row.Values.value(quantity).toLongLong();
+            const auto it = partOf.constFind(key);
+            if (it == partOf.cend()) {
+                partOf.insert(key, parts.size());
+                parts.append(std::move(row));
+                sums.append(pieces);
+                continue;
+            }
+            TImportedRow &part = parts[*it];
+            qint64 &sum = sums[*it];
+            sum += pieces;
+            part.MergedRows.append(row.SourceRow);
+            if (sum > INT_MAX && sum - pieces <= INT_MAX) {
+                const int c = Mapping.Columns.value(quantity, -1);
+                out.Problems.append({ row.SourceRow, columnText(quantity), QString(),
+                    Tr::tr("这个零件的合计数量太大（最大%1）").arg(INT_MAX), c });
+            }
+            part.Values[quantity] = int(std::clamp<qint64>(sum, 0, INT_MAX));
+        }
+        out.Rows = std::move(parts);
+        std::stable_sort(out.Problems.begin(), out.Problems.end(),
+            [](const TImportProblem &a, const TImportProblem &b) { return a.Row < b.Row; });
     }
     return out;
 }
 
+bool IsLayoutPartsList(
+    const TSourceTable &Table, const TImportTarget &Target, const TColumnMapping &Mapping)
+{
+    const int quantity = fieldOf(Target, TFieldKind::Quantity);
+    if (quantity < 0 || Mapping.HeaderRow < 0 || Mapping.HeaderRow >= Table.Rows.size())
+        return false;
+    const QStringList &header = Table.Rows[Mapping.HeaderRow].Cells;
+    const int c = Mapping.Columns.value(quantity, -1);
+    if (c < 0 || c >= header.size())
+        return false;
+    static const QStringList totals = { u"合计数量"_s, u"total"_s };
+    static const QStringList perSheet = { u"每张数量"_s, u"persheet"_s };
+    if (!totals.contains(normalise(header[c])))
+        return false;
+    for (const QString &cell : header)
+        if (perSheet.contains(normalise(cell)))
+            return true;
+    return false;
+}
+
+QString DescribeMapping(const TImportTarget &Target, const TColumnMapping &Mapping)
+{
+    QList<QPair<int, QString>> taken;
+    for (int f = 0; f < Target.size(); ++f)
+        if (const int c = Mapping.Columns.value(f, -1); c >= 0)
+            taken.append({ c, Target[f].Title });
+    std::sort(taken.begin(), taken.end());
+    QStringList parts;
+    for (const auto &[column, title] : std::as_const(taken))
+        parts << Tr::tr("%1列→%2").arg(ColumnLetter(column), title);
+    return parts.join(Tr::tr("，"));
+}
+
 QList<TPartRow> ToPartRows(const TImportOutcome &Outcome, const TImportTarget &Target)
 {
-    auto indexOf = [&Target](TFieldKind k) {
-        for (int f = 0; f < Target.size(); ++f)
-            if (Target[f].Kind == k)
-                return f;
-        return -1;
-    };
-    const int name = indexOf(TFieldKind::Name), length = indexOf(TFieldKind::Length),
-              width = indexOf(TFieldKind::Width), quantity = indexOf(TFieldKind::Quantity);
+    const int name = fieldOf(Target, TFieldKind::Name),
+              length = fieldOf(Target, TFieldKind::Length),
+              width = fieldOf(Target, TFieldKind::Width),
+              quantity = fieldOf(Target, TFieldKind::Quantity),
+              grain = fieldOf(Target, TFieldKind::Grain);
     QList<TPartRow> rows;
     for (const TImportedRow &r : Outcome.Rows)
         rows.append({ r.Values.value(name).toString(), r.Values.value(length).toInt(),
-            r.Values.value(width).toInt(), quantity < 0 ? 1 : r.Values.value(quantity).toInt() });
+            r.Values.value(width).toInt(), quantity < 0 ? 1 : r.Values.value(quantity).toInt(),
+            grain >= 0 && r.Values.value(grain).toInt() != 0 });
     return rows;
 }

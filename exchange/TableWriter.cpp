@@ -81,15 +81,22 @@ double textWidth(const QString &text)
     return w;
 }
 
+// The grain of a part as the part grid shows it; 横纹 when it runs along the width as listed.
+// The importer reads all three back.
+QString grainText(bool grain, bool acrossWidth)
+{
+    return !grain ? Tr::tr("无") : acrossWidth ? Tr::tr("横纹") : Tr::tr("顺纹");
+}
+
 } // namespace
 
 TExportTable PartListTable(const QList<TPartRow> &Parts)
 {
     TExportTable t;
     t.Title = Tr::tr("零件清单");
-    t.Header = { Tr::tr("名称"), Tr::tr("长度"), Tr::tr("宽度"), Tr::tr("数量") };
+    t.Header = { Tr::tr("名称"), Tr::tr("长度"), Tr::tr("宽度"), Tr::tr("数量"), Tr::tr("纹理") };
     for (const TPartRow &p : Parts)
-        t.Rows.append({ p.Name, p.Length, p.Width, p.Quantity });
+        t.Rows.append({ p.Name, p.Length, p.Width, p.Quantity, grainText(p.Grain, false) });
     return t;
 }
 
@@ -107,12 +114,14 @@ TExportTable LayoutPartsTable(const std::vector<TLayoutSheet> &Layouts)
 {
     TExportTable t;
     t.Title = Tr::tr("排样零件");
-    t.Header = { Tr::tr("切割"), Tr::tr("原材料"), Tr::tr("原材料长度"), Tr::tr("原材料宽度"), Tr::tr("张数"),
-        Tr::tr("名称"), Tr::tr("长度"), Tr::tr("宽度"), Tr::tr("每张数量"), Tr::tr("合计数量") };
+    t.Header = { Tr::tr("切割"), Tr::tr("原材料"), Tr::tr("原材料长度"), Tr::tr("原材料宽度"),
+        Tr::tr("张数"), Tr::tr("名称"), Tr::tr("长度"), Tr::tr("宽度"), Tr::tr("纹理"),
+        Tr::tr("每张数量"), Tr::tr("合计数量") };
     for (const TLayoutSheet &l : Layouts)
         for (const TLayoutPartCount &p : LayoutPartCounts(l))
-            t.Rows.append({ Tr::tr("切割%1").arg(l.Number), l.SheetName, l.SheetLength, l.SheetWidth,
-                l.SheetCount, p.Name, p.Length, p.Width, p.PerSheet, p.PerSheet * l.SheetCount });
+            t.Rows.append({ Tr::tr("切割%1").arg(l.Number), l.SheetName, l.SheetLength,
+                l.SheetWidth, l.SheetCount, p.Name, p.Length, p.Width, grainText(p.Grain, p.Turned),
+                p.PerSheet, p.PerSheet * l.SheetCount });
     return t;
 }
 

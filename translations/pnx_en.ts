@@ -341,6 +341,42 @@
         <source>是公式，但文件里没有保存计算结果：请在Excel中打开并保存文件后再导入</source>
         <translation>is a formula, but the file holds no computed result: open the file in Excel, save it and import it again</translation>
     </message>
+    <message>
+        <source>纹理</source>
+        <translation>Grain</translation>
+    </message>
+    <message>
+        <source>修边</source>
+        <translation>Trim</translation>
+    </message>
+    <message>
+        <source>库存</source>
+        <translation>Stock</translation>
+    </message>
+    <message>
+        <source>不是纹理：请写“无”、“顺纹”（纹理顺着长度）或“横纹”（纹理顺着宽度）</source>
+        <translation>is no grain: write “None”, “With grain” (grain along the length) or “Across grain” (grain along the width)</translation>
+    </message>
+    <message>
+        <source>太大：刀口是锯片的厚度，最大%1毫米</source>
+        <translation>is too large: the kerf is the thickness of the saw blade, at most %1 mm</translation>
+    </message>
+    <message>
+        <source>太大，两边修边后原材料没有可用的地方</source>
+        <translation>too large: nothing of the sheet is left once both edges are trimmed</translation>
+    </message>
+    <message>
+        <source>这个零件的合计数量太大（最大%1）</source>
+        <translation>the total of this part is too large (at most %1)</translation>
+    </message>
+    <message>
+        <source>%1列→%2</source>
+        <translation>column %1 → %2</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>PrintConfig</name>
@@ -819,6 +855,32 @@
         <translation>The pasted rows have problems; no rows were added. Correct them and copy and paste again:
 </translation>
     </message>
+    <message>
+        <source>没有标题行，按表格的列顺序对应：%1。如果顺序不同，请连同标题行一起复制。</source>
+        <translation>No header row: the values were taken in the order of the grid’s columns: %1. If the order differs, copy the header row with the rows.</translation>
+    </message>
+    <message>
+        <source>粘贴的内容比表格的列多，没有增加任何行：第%1行 %2列“%3”没有可以填入的列。
+</source>
+        <translation>The pasted rows have more columns than the grid, no row was added: row %1, column %2 “%3” has no column to go into.
+</translation>
+    </message>
+    <message>
+        <source>粘贴的%1行没有标题行，将按表格的列顺序填入：
+%2
+%3不填。
+
+确定粘贴吗？</source>
+        <translation>The %1 pasted rows have no header row; they will fill the grid’s columns in order:
+%2
+%3 will stay empty.
+
+Paste them?</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>TDBNavigator</name>
@@ -1097,6 +1159,18 @@
     <message>
         <source>……另有%1处问题</source>
         <translation>…and %1 more problems</translation>
+    </message>
+    <message>
+        <source>（无：没有纹理）</source>
+        <translation>(none: no grain)</translation>
+    </message>
+    <message>
+        <source>（无：不计库存）</source>
+        <translation>(none: no stock count)</translation>
+    </message>
+    <message>
+        <source>这是导出的排样零件表：每个零件按“合计数量”相加，将导入%1行。</source>
+        <translation>This is an exported list of layout parts: the “Total” of each part is added up; %1 rows will be imported.</translation>
     </message>
 </context>
 <context>
@@ -1453,6 +1527,22 @@
     <message>
         <source>无法生成Excel文件：不能建立工作表“%1”</source>
         <translation>Cannot make the Excel file: cannot create the worksheet “%1”</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>横纹</source>
+        <translation>Across grain</translation>
+    </message>
+    <message>
+        <source>顺纹</source>
+        <translation>With grain</translation>
+    </message>
+    <message>
+        <source>纹理</source>
+        <translation>Grain</translation>
     </message>
 </context>
 <context>

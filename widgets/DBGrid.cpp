@@ -37,6 +37,28 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// Whether rows pasted without a header leave the meaning of their last values open: they fill
+// some of the optional number columns (数量, 刀口, 价格, 修边, 库存) and leave others out, so
+// that "MDF 2440 1220 5" might mean a kerf, a price or a stock of 5.
+bool orderIsAGuess(const TImportTarget &target, const TColumnMapping &mapping)
+{
+    bool filled = false, left = false;
+    for (int f = 0; f < target.size(); ++f) {
+        switch (target[f].Kind) {
+        case TFieldKind::Quantity:
+        case TFieldKind::Kerf:
+        case TFieldKind::Price:
+        case TFieldKind::Trim:
+        case TFieldKind::Stock:
+            (mapping.Columns.value(f, -1) >= 0 ? filled : left) = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return filled && left;
+}
+
 bool isEnterKey(const QKeyEvent *e)
 {
     return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
@@ -763,16 +785,48 @@ void TDBGrid::pasteRows(const QString &Text)
         return;
     }
     const TImportTarget target = pasteTarget();
-    const TImportOutcome outcome
-        = ConvertRows(read.Table, target, GuessMapping(read.Table, target));
+    const TColumnMapping mapping = GuessMapping(read.Table, target);
+    // Without a header the values go into the grid's columns by position: the user is told
+    // which went where, and asked when that order is a guess.
+    const bool headerless = mapping.HeaderRow < 0;
+    const QString order
+        = tr("没有标题行，按表格的列顺序对应：%1。如果顺序不同，请连同标题行一起复制。")
+              .arg(DescribeMapping(target, mapping));
+    if (headerless) {
+        // A value beyond the columns the grid fills would be lost without a word.
+        for (const TSourceRow &row : read.Table.Rows)
+            for (int c = 0; c < row.Cells.size(); ++c)
+                if (!mapping.Columns.contains(c) && !row.Cells[c].trimmed().isEmpty()) {
+                    Dialogs::showError(this,
+                        tr("粘贴的内容比表格的列多，没有增加任何行：第%1行 "
+                           "%2列“%3”没有可以填入的列。\n")
+                                .arg(row.Number)
+                                .arg(ColumnLetter(c), row.Cells[c].simplified().left(40))
+                            + order);
+                    return;
+                }
+    }
+    const TImportOutcome outcome = ConvertRows(read.Table, target, mapping);
     if (!outcome.ok()) {
         Dialogs::showError(this,
             tr("粘贴的行有问题，没有增加任何行。请改正后重新复制、粘贴：\n")
-                + ProblemLines(outcome.Problems).join(u'\n'));
+                + ProblemLines(outcome.Problems).join(u'\n')
+                + (headerless ? u"\n\n"_s + order : QString()));
         return;
     }
     if (outcome.Rows.isEmpty())
         return;
+    if (headerless && orderIsAGuess(target, mapping)) {
+        QStringList unfilled;
+        for (int f = 0; f < target.size(); ++f)
+            if (mapping.Columns.value(f, -1) < 0)
+                unfilled << target[f].Title;
+        if (!Dialogs::askOkCancel(this,
+                tr("粘贴的%1行没有标题行，将按表格的列顺序填入：\n%2\n%3不填。\n\n确定粘贴吗？")
+                    .arg(outcome.Rows.size())
+                    .arg(DescribeMapping(target, mapping), unfilled.join(tr("、")))))
+            return;
+    }
     if (FPasteHandler)
         FPasteHandler(target, outcome.Rows);
     else

@@ -17,7 +17,11 @@
 //
 // Ctrl+V appends rows copied from a spreadsheet: the text goes through the same reader and
 // checks as an imported file (columns from a copied header, else from the content), and either
-// every row is added or, when any value is refused, none, with every problem listed. A single
+// every row is added or, when any value is refused, none, with every problem listed. Rows
+// without a header fill the grid's columns in their shown order: a refusal then says which
+// column went where, a value beyond the grid's columns is refused rather than dropped, and when
+// the rows fill some of the optional number columns but not all (a sheet row of four values:
+// kerf, price or stock?) the user is shown the order and asked before anything is added. A single
 // value (no tab, no line break) goes into the current cell instead, as typing it would.
 
 #include <QIdentityProxyModel>
@@ -162,7 +166,8 @@ public:
     // Ctrl+V with Text on the clipboard (errors left to the caller; the key reports them).
     void pasteRows(const QString &Text);
     // What pasted rows fill: by default the shown columns whose kind the importer knows
-    // (名称/Name, 长度/Length, 宽度/Width, 数量, 刀口, 价格/Price).
+    // (名称/Name, 长度/Length, 宽度/Width, 数量, 刀口, 价格/Price, 纹理, 修边, 库存), in their
+    // shown order.
     void setPasteTarget(const TImportTarget &target) { FPasteTarget = target; }
     TImportTarget pasteTarget() const;
     // Who takes the checked rows; by default AppendImportedRows into the row set.

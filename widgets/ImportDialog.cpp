@@ -215,16 +215,20 @@ TImportDialog::TImportDialog(const TImportTarget &Target, QWidget *parent)
     cbHeaderRow->setObjectName(u"cbHeaderRow"_s);
     cbHeaderRow->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbHeaderRow->setMinimumContentsLength(24);
-    mapRow->addWidget(cbHeaderRow, 0, 1, 1, qMax(1, int(FTarget.size()) * 2 - 1));
+    // The fields four to a line: the sheet list's eight would not fit on one.
+    constexpr int FieldsPerLine = 4;
+    const int perLine = int(qMin<qsizetype>(FieldsPerLine, FTarget.size()));
+    mapRow->addWidget(cbHeaderRow, 0, 1, 1, qMax(1, perLine * 2 - 1));
     for (int f = 0; f < FTarget.size(); ++f) {
+        const int line = 1 + f / FieldsPerLine, at = (f % FieldsPerLine) * 2;
         auto *label = new QLabel(tr("%1：").arg(FTarget[f].Title), this);
-        mapRow->addWidget(label, 1, f * 2);
+        mapRow->addWidget(label, line, at);
         auto *box = new QComboBox(this);
         box->setObjectName(u"cbField%1"_s.arg(f));
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(8);
         label->setBuddy(box);
-        mapRow->addWidget(box, 1, f * 2 + 1);
+        mapRow->addWidget(box, line, at + 1);
         cbFields << box;
         connect(box, &QComboBox::currentIndexChanged, this, [this] { readBoxes(); });
     }
@@ -398,6 +402,8 @@ void TImportDialog::fillBoxes()
         const TFieldKind k = FTarget[f].Kind;
         box->addItem(k == TFieldKind::Quantity                      ? tr("（无：每行1件）")
                 : k == TFieldKind::Length || k == TFieldKind::Width ? tr("（请选择）")
+                : k == TFieldKind::Grain                            ? tr("（无：没有纹理）")
+                : k == TFieldKind::Stock                            ? tr("（无：不计库存）")
                                                                     : tr("（无）"),
             -1);
         for (int c = 0; c < columns; ++c) {
@@ -432,8 +438,11 @@ void TImportDialog::revalidate()
         FOutcome = ConvertRows(FTable, FTarget, FMapping, FSkipped);
     }
     QSet<int> imported;
-    for (const TImportedRow &r : std::as_const(FOutcome.Rows))
+    for (const TImportedRow &r : std::as_const(FOutcome.Rows)) {
         imported.insert(r.SourceRow);
+        for (const int merged : r.MergedRows)
+            imported.insert(merged);
+    }
     FModel->reset(FTable.Rows.isEmpty() ? nullptr : &FTable, FMapping.HeaderRow, &FSkipped,
         &FOutcome.Problems, imported);
     tblPreview->resizeColumnsToContents();
@@ -455,9 +464,13 @@ void TImportDialog::revalidate()
         else if (!FOutcome.ok())
             lblSummary->setText(
                 tr("有%1处问题（见下方列表，问题单元格标为红色）：请改正文件后重新选择，"
-                   "或者改变列的对应，或者取消勾选这些行。").arg(FOutcome.Problems.size()));
+                   "或者改变列的对应，或者取消勾选这些行。")
+                    .arg(FOutcome.Problems.size()));
         else if (FOutcome.Rows.isEmpty())
             lblSummary->setText(tr("文件里没有可以导入的行。"));
+        else if (IsLayoutPartsList(FTable, FTarget, FMapping))
+            lblSummary->setText(tr("这是导出的排样零件表：每个零件按“合计数量”相加，将导入%1行。")
+                                    .arg(FOutcome.Rows.size()));
         else
             lblSummary->setText(tr("将导入%1行。").arg(FOutcome.Rows.size()));
     }

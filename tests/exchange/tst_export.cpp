@@ -37,8 +37,8 @@ namespace {
 
 const QList<TPartRow> SampleParts = {
     { u"左侧板"_s, 720, 560, 2 },
-    { u"门板, 左"_s, 716, 397, 1 },
-    { u"抽屉\"面\"板"_s, 396, 178, 4 },
+    { u"门板, 左"_s, 716, 397, 1, true },
+    { u"抽屉\"面\"板"_s, 396, 178, 4, true },
     { u"Back panel"_s, 764, 716, 1 },
     { u"=SUM(A1)"_s, 100, 50, 12 },
     { QString(), 300, 300, 3 },
@@ -213,6 +213,7 @@ private slots:
     void partList_roundTripsThroughCsvAndXlsx();
     void workbook_holdsEveryTableOnItsOwnSheet();
     void layoutsFromEngine_matchTheRun();
+    void layoutParts_importBackAsThePartsOfTheRun();
     void dxf_readBackGivesTheLayout();
     void dxf_cutLinesHaveTheirOwnLayer();
     void svg_isAToScaleDrawing();
@@ -250,11 +251,77 @@ void TestExport::workbook_holdsEveryTableOnItsOwnSheet()
     for (const TSourceRow &row : r.Table.Rows)
         rows << row.Cells.join(u'|');
     QCOMPARE(rows,
-        QStringList({ u"切割|原材料|原材料长度|原材料宽度|张数|名称|长度|宽度|每张数量|合计数量"_s,
-            u"切割3|柜体板 18mm|2440|1220|2|侧板|720|560|2|4"_s,
-            u"切割3|柜体板 18mm|2440|1220|2|Rail|100|600|1|2"_s }));
+        QStringList(
+            { u"切割|原材料|原材料长度|原材料宽度|张数|名称|长度|宽度|纹理|每张数量|合计数量"_s,
+                u"切割3|柜体板 18mm|2440|1220|2|侧板|720|560|无|2|4"_s,
+                u"切割3|柜体板 18mm|2440|1220|2|Rail|100|600|无|1|2"_s }));
     QCOMPARE(CsvBytes(UsageTable(UsageRows(layouts))),
         "\xEF\xBB\xBF" + u"名称,长度,宽度,用量\r\n柜体板 18mm,2440,1220,2\r\n"_s.toUtf8());
+}
+
+// A run over several layouts, its layout-parts list exported (CSV and Excel) and taken back
+// into a part list: every part once, with the quantity the run was given, held parts with their
+// length along the grain as entered, and two parts of one name kept apart. The sheet has grain
+// along its entered length, which is its shorter side: held parts lie turned on it, and the
+// list says so (横纹).
+void TestExport::layoutParts_importBackAsThePartsOfTheRun()
+{
+    const QList<TPartRow> entered
+        = { { u"门板"_s, 716, 396, 23, true }, { u"侧板"_s, 300, 560, 17, true },
+              { u"背板"_s, 720, 560, 11 }, { u"隔板"_s, 500, 300, 9 }, { u"隔板"_s, 400, 300, 7 } };
+    TRectManage engine;
+    for (const TPartRow &p : entered) {
+        TMaterialType &t = *engine.MaterialTypeList().Add();
+        t.SetText(p.Name.toStdString());
+        t.SetWidth(std::max(p.Length, p.Width));
+        t.SetHeight(std::min(p.Length, p.Width));
+        t.SetEnteredLengthShorter(p.Length < p.Width);
+        t.SetCount(p.Quantity);
+        t.SetGrain(p.Grain);
+    }
+    TMaterialType &sheet = *engine.BCTypeList().Add();
+    sheet.SetText("橡木板");
+    sheet.SetWidth(2440);
+    sheet.SetHeight(1220);
+    sheet.SetEnteredLengthShorter(true);
+    sheet.SetGrain(true);
+    sheet.SetBlade(4);
+    sheet.SetPrice(300);
+    engine.GoWork();
+    QVERIFY(!engine.Execpt());
+    const std::vector<TLayoutSheet> layouts = LayoutsFromEngine(engine);
+    QVERIFY(layouts.size() >= 2);
+    const TExportTable table = LayoutPartsTable(layouts);
+    // Parts spread over layouts: more rows than parts, so the import has rows to sum.
+    QVERIFY(table.Rows.size() > entered.size());
+    QVERIFY(table.Header.contains(u"纹理"_s));
+    QCOMPARE(table.Header.last(), u"合计数量"_s);
+    // Held parts lie with their length along the sheet's width (Y): 横纹 as listed.
+    QSet<QString> grains;
+    for (const QVariantList &row : table.Rows)
+        grains.insert(row.value(table.Header.indexOf(u"纹理"_s)).toString());
+    QCOMPARE(grains, (QSet<QString> { u"无"_s, u"横纹"_s }));
+
+    // One line per part: held parts exactly as entered, others either way round.
+    auto canonical = [](const QList<TPartRow> &parts) {
+        QStringList out;
+        for (const TPartRow &p : parts)
+            out << u"%1 %2x%3 %4 %5"_s.arg(p.Name)
+                       .arg(p.Grain ? p.Length : std::max(p.Length, p.Width))
+                       .arg(p.Grain ? p.Width : std::min(p.Length, p.Width))
+                       .arg(p.Quantity)
+                       .arg(p.Grain ? u"顺纹"_s : u"无"_s);
+        out.sort();
+        return out;
+    };
+    QBuffer xlsx;
+    xlsx.open(QIODevice::WriteOnly);
+    WriteXlsx(xlsx, { table });
+    for (const auto &[bytes, name] : { std::pair { CsvBytes(table), u"layouts.csv"_s },
+             std::pair { xlsx.data(), u"layouts.xlsx"_s } }) {
+        const QList<TPartRow> back = importParts(bytes, name);
+        QCOMPARE(canonical(back), canonical(entered));
+    }
 }
 
 void TestExport::layoutsFromEngine_matchTheRun()

@@ -84,6 +84,14 @@ private slots:
     void problemText_namesRowColumnValueAndReason();
     void mappingProblems_comeBeforeAnyRow();
     void skippedRows_areNotChecked();
+    void grainColumn_data();
+    void grainColumn();
+    void sheetColumns_data();
+    void sheetColumns();
+    void libraryTargets_takeGrainTrimAndStock();
+    void layoutPartsList_summedPerPart_data();
+    void layoutPartsList_summedPerPart();
+    void layoutPartsList_onlyWithItsTotals();
     void xlsx_readsStringsNumbersFormulasAndMergedCells();
     void xlsx_firstVisibleSheetIsRead();
     void badFiles_data();
@@ -190,31 +198,40 @@ void TestImport::guessMapping_data()
 {
     QTest::addColumn<QList<QStringList>>("rows");
     QTest::addColumn<int>("header");
-    QTest::addColumn<QList<int>>("columns"); // 名称, 长度, 宽度, 数量
+    QTest::addColumn<QList<int>>("columns"); // 名称, 长度, 宽度, 数量, 纹理
     QTest::newRow("Chinese") << QList<QStringList> { { u"名称"_s, u"长度"_s, u"宽度"_s,
-        u"数量"_s } } << 0 << QList<int> { 0, 1, 2, 3 };
+        u"数量"_s } } << 0 << QList<int> { 0, 1, 2, 3, -1 };
     QTest::newRow("English, other order")
         << QList<QStringList> { { u"Qty"_s, u"Width"_s, u"Length"_s, u"Name"_s } } << 0
-        << QList<int> { 3, 2, 1, 0 };
+        << QList<int> { 3, 2, 1, 0, -1 };
     QTest::newRow("units and notes in the header") << QList<QStringList> {
         { u"序号"_s, u"零件名称"_s, u"长(mm)"_s, u"宽（mm）"_s, u"数量（件）"_s, u"备注"_s }
-    } << 0 << QList<int> { 1, 2, 3, 4 };
+    } << 0 << QList<int> { 1, 2, 3, 4, -1 };
     QTest::newRow("title rows above the header") << QList<QStringList> { { u"衣柜下料单"_s },
         { u"客户：张三"_s, u"日期：2024-05-01"_s }, { u"名称"_s, u"长"_s, u"宽"_s, u"quantity"_s },
         { u"侧板"_s, u"720"_s, u"560"_s, u"2"_s } }
-                                                 << 2 << QList<int> { 0, 1, 2, 3 };
+                                                 << 2 << QList<int> { 0, 1, 2, 3, -1 };
     QTest::newRow("no quantity column")
         << QList<QStringList> { { u"name"_s, u"length"_s, u"width"_s } } << 0
-        << QList<int> { 0, 1, 2, -1 };
+        << QList<int> { 0, 1, 2, -1, -1 };
+    QTest::newRow("grain column, Chinese and English")
+        << QList<QStringList> { { u"纹理"_s, u"名称"_s, u"长度"_s, u"宽度"_s, u"数量"_s } } << 0
+        << QList<int> { 1, 2, 3, 4, 0 };
+    QTest::newRow("grain direction, English")
+        << QList<QStringList> { { u"Name"_s, u"L"_s, u"W"_s, u"Qty"_s, u"Grain direction"_s } } << 0
+        << QList<int> { 0, 1, 2, 3, 4 };
     QTest::newRow("no header, names first") << QList<QStringList> {
         { u"侧板"_s, u"720"_s, u"560"_s, u"2"_s }, { u"顶板"_s, u"800"_s, u"560"_s, u"1"_s }
-    } << -1 << QList<int> { 0, 1, 2, 3 };
+    } << -1 << QList<int> { 0, 1, 2, 3, -1 };
+    QTest::newRow("no header, grain after the quantity, as the grid shows it")
+        << QList<QStringList> { { u"门板"_s, u"716"_s, u"396"_s, u"4"_s, u"顺纹"_s } } << -1
+        << QList<int> { 0, 1, 2, 3, 4 };
     QTest::newRow("no header, numbers only")
         << QList<QStringList> { { u"720"_s, u"560"_s, u"2"_s } } << -1
-        << QList<int> { -1, 0, 1, 2 };
+        << QList<int> { -1, 0, 1, 2, -1 };
     QTest::newRow("one size word is no header")
         << QList<QStringList> { { u"长度"_s, u"720"_s, u"560"_s } } << -1
-        << QList<int> { 0, 1, 2, -1 };
+        << QList<int> { 0, 1, 2, -1, -1 };
 }
 
 void TestImport::guessMapping()
@@ -299,7 +316,7 @@ void TestImport::mappingProblems_comeBeforeAnyRow()
     const TSourceTable t
         = table({ { u"名称"_s, u"长度"_s, u"数量"_s }, { u"侧板"_s, u"720"_s, u"2"_s } });
     TColumnMapping m = GuessMapping(t, ImportTargets::PartList());
-    QCOMPARE(m.Columns, QList<int>({ 0, 1, -1, 2 }));
+    QCOMPARE(m.Columns, QList<int>({ 0, 1, -1, 2, -1 }));
     TImportOutcome o = ConvertRows(t, ImportTargets::PartList(), m);
     QCOMPARE(o.Problems.size(), 1);
     QCOMPARE(o.Problems.first().Row, 0);
@@ -327,6 +344,216 @@ void TestImport::skippedRows_areNotChecked()
     const TImportOutcome o = ConvertRows(t, ImportTargets::PartList(), m, { 3 });
     QVERIFY(o.ok());
     QCOMPARE(o.Rows.size(), 1);
+}
+
+// 纹理 as the grids show it and the tables write it, in Chinese and English: 横纹 (grain along
+// the width) is the part entered the other way round and held; anything else names its row.
+void TestImport::grainColumn_data()
+{
+    QTest::addColumn<QString>("grain");
+    QTest::addColumn<QString>("part"); // as imported; empty: refused
+    QTest::newRow("顺纹") << u"顺纹"_s << u"门板 716x396 4 顺纹"_s;
+    QTest::newRow("无") << u"无"_s << u"门板 716x396 4"_s;
+    QTest::newRow("empty: none") << QString() << u"门板 716x396 4"_s;
+    QTest::newRow("有, as the sheet grid shows it") << u"有"_s << u"门板 716x396 4 顺纹"_s;
+    QTest::newRow("English, as the English tables write it")
+        << u"With grain"_s << u"门板 716x396 4 顺纹"_s;
+    QTest::newRow("English none") << u"None"_s << u"门板 716x396 4"_s;
+    QTest::newRow("blanks around") << u" 顺纹 "_s << u"门板 716x396 4 顺纹"_s;
+    QTest::newRow("横纹: sizes swapped, held") << u"横纹"_s << u"门板 396x716 4 顺纹"_s;
+    QTest::newRow("across grain") << u"across grain"_s << u"门板 396x716 4 顺纹"_s;
+    QTest::newRow("unknown word") << u"斜纹"_s << QString();
+    QTest::newRow("a number is no grain: it may be a count") << u"1"_s << QString();
+    QTest::newRow("another number") << u"2"_s << QString();
+}
+
+void TestImport::grainColumn()
+{
+    QFETCH(QString, grain);
+    QFETCH(QString, part);
+    const TImported r = importBytes(
+        u"名称,长度,宽度,数量,纹理\n门板,716,396,4,%1\n侧板,720,560,2,\n"_s.arg(grain).toUtf8());
+    QVERIFY2(r.read.Ok, qPrintable(r.read.Error));
+    QStringList parts;
+    for (const TPartRow &p : ToPartRows(r.outcome, ImportTargets::PartList()))
+        parts << u"%1 %2x%3 %4%5"_s.arg(p.Name)
+                     .arg(p.Length)
+                     .arg(p.Width)
+                     .arg(p.Quantity)
+                     .arg(p.Grain ? u" 顺纹"_s : QString());
+    if (part.isEmpty()) {
+        // The bad row is named and left out; the good one is still offered.
+        QCOMPARE(r.outcome.Problems.size(), 1);
+        const QString text = r.outcome.Problems.first().text();
+        QVERIFY2(
+            text.startsWith(u"第2行 纹理（E列）：“%1”不是纹理"_s.arg(grain)), qPrintable(text));
+        QCOMPARE(parts, QStringList { u"侧板 720x560 2"_s });
+        return;
+    }
+    QVERIFY2(r.outcome.ok(), qPrintable(r.outcome.Problems.value(0).text()));
+    QCOMPARE(parts, QStringList({ part, u"侧板 720x560 2"_s }));
+}
+
+// The sheet list takes 纹理, 修边 and 库存 as its grid shows them; a file without them still
+// imports, with no grain, no trim and no stock count. A kerf no saw has is refused: it is a
+// number from another column.
+void TestImport::sheetColumns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sheet"); // 名称 长度 宽度 刀口 价格 纹理 修边 库存; or the reason
+    const QString header = u"名称,长度,宽度,刀口,价格,纹理,修边,库存\n"_s;
+    QTest::newRow("every column") << header + u"橡木板,2440,1220,4,380.5,有,10,12\n"_s
+                                  << u"橡木板|2440|1220|4|380.5|1|10|12"_s;
+    QTest::newRow("empty optional cells")
+        << header + u"白板,2440,1220,,,,,\n"_s << u"白板|2440|1220|0|null|0|0|null"_s;
+    QTest::newRow("stock 0 is a count, not none")
+        << header + u"白板,2440,1220,3,50,无,0,0\n"_s << u"白板|2440|1220|3|50|0|0|0"_s;
+    QTest::newRow("old file: the designed columns only")
+        << u"名称,长度,宽度,刀口,价格\nMDF,2440,1220,3,120\n"_s
+        << u"MDF|2440|1220|3|120|null|null|null"_s;
+    QTest::newRow("English headers")
+        << u"Name,Length,Width,Kerf,Price,Grain,Trim,Stock\nOak,2440,1220,4,99,Yes,5,3\n"_s
+        << u"Oak|2440|1220|4|99|1|5|3"_s;
+    QTest::newRow("grain across the width: the sheet turned")
+        << header + u"橡木板,2440,1220,4,380,横纹,,\n"_s << u"橡木板|1220|2440|4|380|1|0|null"_s;
+    QTest::newRow("kerf at the limit")
+        << header + u"厚板,2440,1220,50,,,,\n"_s << u"厚板|2440|1220|50|null|0|0|null"_s;
+    QTest::newRow("kerf beyond any saw")
+        << header + u"MDF,2440,1220,128,,,,\n"_s
+        << u"第2行 刀口（D列）：“128”太大：刀口是锯片的厚度，最大50毫米"_s;
+    QTest::newRow("trim that leaves nothing")
+        << header + u"窄板,2440,200,3,,,100,\n"_s
+        << u"第2行 修边（G列）：“100”太大，两边修边后原材料没有可用的地方"_s;
+    QTest::newRow("negative stock")
+        << header + u"MDF,2440,1220,3,,,,-1\n"_s << u"第2行 库存（H列）：“-1”不能小于0"_s;
+    QTest::newRow("fraction of a trim") << header + u"MDF,2440,1220,3,,,2.5,\n"_s
+                                        << u"第2行 修边（G列）：“2.5”必须是整数（单位是毫米）"_s;
+}
+
+void TestImport::sheetColumns()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, sheet);
+    const TReadOutcome read = ReadTableBytes(text.toUtf8(), u"sheets.csv"_s);
+    QVERIFY2(read.Ok, qPrintable(read.Error));
+    const TImportTarget target = ImportTargets::SheetList();
+    const TImportOutcome o = ConvertRows(read.Table, target, GuessMapping(read.Table, target));
+    if (sheet.startsWith(u"第"_s)) {
+        QCOMPARE(o.Problems.size(), 1);
+        QCOMPARE(o.Problems.first().text(), sheet);
+        QVERIFY(o.Rows.isEmpty());
+        return;
+    }
+    QVERIFY2(o.ok(), qPrintable(o.Problems.value(0).text()));
+    QCOMPARE(o.Rows.size(), 1);
+    QStringList cells;
+    for (const QVariant &v : o.Rows.first().Values)
+        cells << (v.isNull() ? u"null"_s : v.toString());
+    QCOMPARE(cells.join(u'|'), sheet);
+}
+
+void TestImport::libraryTargets_takeGrainTrimAndStock()
+{
+    const TSourceTable t
+        = table({ { u"名称"_s, u"长"_s, u"宽"_s, u"价格"_s, u"纹理"_s, u"修边"_s, u"库存"_s },
+            { u"橡木板"_s, u"2440"_s, u"1220"_s, u"380"_s, u"有"_s, u"10"_s, u"12"_s } });
+    for (const TImportTarget &target :
+        { ImportTargets::SheetLibrary(), ImportTargets::PartLibrary() }) {
+        const TImportOutcome o = ConvertRows(t, target, GuessMapping(t, target));
+        QVERIFY2(o.ok(), qPrintable(o.Problems.value(0).text()));
+        QCOMPARE(o.Rows.size(), 1);
+        QStringList taken;
+        for (int f = 0; f < target.size(); ++f)
+            taken << target[f].Column + u'=' + o.Rows.first().Values.value(f).toString();
+        QCOMPARE(taken,
+            target.size() == 4
+                ? QStringList({ u"Name=橡木板"_s, u"Length=2440"_s, u"Width=1220"_s, u"Grain=1"_s })
+                : QStringList({ u"Name=橡木板"_s, u"Length=2440"_s, u"Width=1220"_s, u"Price=380"_s,
+                    u"Grain=1"_s, u"Trim=10"_s, u"Stock=12"_s }));
+    }
+}
+
+// The layout-parts list the program exports (one row per part and layout, with 每张数量 and
+// 合计数量) is taken back as a part list: one row per part with the sum of 合计数量, never the
+// per-sheet count, never one piece per row. A part is its name, sizes either way round (as
+// placed they may lie turned) and grain; two parts of one name and different sizes stay apart.
+void TestImport::layoutPartsList_summedPerPart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QList<QList<int>>>("sourceRows"); // per part: its row, then merged rows
+    const QString header
+        = u"切割,原材料,原材料长度,原材料宽度,张数,名称,长度,宽度,纹理,每张数量,合计数量\n"_s;
+    QTest::newRow("as exported") << header
+            + u"切割1,大板,2440,1220,3,侧板,720,560,无,2,6\n"
+              "切割1,大板,2440,1220,3,门板,396,716,横纹,1,3\n"
+              "切割2,大板,2440,1220,1,侧板,560,720,无,3,3\n"
+              "切割2,大板,2440,1220,1,门板,396,716,横纹,2,2\n"
+              "切割2,大板,2440,1220,1,隔板,500,300,无,1,1\n"
+              "切割3,小板,1220,915,2,隔板,400,300,无,4,8\n"
+              "切割3,小板,1220,915,2,门板,716,396,顺纹,1,2\n"_s
+                                 << QStringList { u"侧板 720x560 9"_s, u"门板 716x396 7 顺纹"_s,
+                                        u"隔板 500x300 1"_s, u"隔板 400x300 8"_s }
+                                 << QList<QList<int>> { { 2, 4 }, { 3, 5, 8 }, { 6 }, { 7 } };
+    QTest::newRow("exported before grain was written")
+        << u"切割,原材料,原材料长度,原材料宽度,张数,名称,长度,宽度,每张数量,合计数量\n"
+           "切割1,大板,2440,1220,4,侧板,720,560,2,8\n"
+           "切割2,大板,2440,1220,1,侧板,720,560,1,1\n"_s
+        << QStringList { u"侧板 720x560 9"_s } << QList<QList<int>> { { 2, 3 } };
+    QTest::newRow("English")
+        << u"Layout,Sheet,Sheet length,Sheet width,Sheets,Name,Length,Width,Grain,Per sheet,Total\n"
+           "Layout 1,Big,2440,1220,2,Side,720,560,None,2,4\n"
+           "Layout 2,Big,2440,1220,1,Side,720,560,None,1,1\n"_s
+        << QStringList { u"Side 720x560 5"_s } << QList<QList<int>> { { 2, 3 } };
+    QTest::newRow("a part list of the user's own is not summed")
+        << u"名称,长度,宽度,数量\n侧板,720,560,2\n侧板,720,560,3\n"_s
+        << QStringList { u"侧板 720x560 2"_s, u"侧板 720x560 3"_s }
+        << QList<QList<int>> { { 2 }, { 3 } };
+}
+
+void TestImport::layoutPartsList_summedPerPart()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, parts);
+    QFETCH(QList<QList<int>>, sourceRows);
+    const TImported r = importBytes(text.toUtf8());
+    QVERIFY2(r.outcome.ok(), qPrintable(r.outcome.Problems.value(0).text()));
+    QStringList got;
+    for (const TPartRow &p : ToPartRows(r.outcome, ImportTargets::PartList()))
+        got << u"%1 %2x%3 %4%5"_s.arg(p.Name)
+                   .arg(p.Length)
+                   .arg(p.Width)
+                   .arg(p.Quantity)
+                   .arg(p.Grain ? u" 顺纹"_s : QString());
+    QCOMPARE(got, parts);
+    QList<QList<int>> rows;
+    for (const TImportedRow &row : r.outcome.Rows)
+        rows << (QList<int> { row.SourceRow } + row.MergedRows);
+    QCOMPARE(rows, sourceRows);
+}
+
+void TestImport::layoutPartsList_onlyWithItsTotals()
+{
+    const TSourceTable t
+        = table({ { u"切割"_s, u"名称"_s, u"长度"_s, u"宽度"_s, u"每张数量"_s, u"合计数量"_s },
+            { u"切割1"_s, u"侧板"_s, u"720"_s, u"560"_s, u"2"_s, u"2000000000"_s },
+            { u"切割2"_s, u"侧板"_s, u"720"_s, u"560"_s, u"1"_s, u"2000000000"_s } });
+    const TImportTarget target = ImportTargets::PartList();
+    TColumnMapping m = GuessMapping(t, target);
+    QCOMPARE(m.Columns, QList<int>({ 1, 2, 3, 5, -1 }));
+    QVERIFY(IsLayoutPartsList(t, target, m));
+    // A sum beyond what a quantity holds is named, and nothing is offered.
+    TImportOutcome o = ConvertRows(t, target, m);
+    QCOMPARE(o.Problems.size(), 1);
+    QCOMPARE(o.Problems.first().text(),
+        u"第3行 合计数量（F列）：这个零件的合计数量太大（最大2147483647）"_s);
+    // The user takes the per-sheet count instead: the rows are taken as they are.
+    m.Columns[3] = 4;
+    QVERIFY(!IsLayoutPartsList(t, target, m));
+    o = ConvertRows(t, target, m);
+    QVERIFY(o.ok());
+    QCOMPARE(
+        describe(ToPartRows(o, target)), QStringList({ u"侧板 720x560 2"_s, u"侧板 720x560 1"_s }));
 }
 
 void TestImport::xlsx_readsStringsNumbersFormulasAndMergedCells()

@@ -367,7 +367,7 @@ private slots:
         }
         QVERIFY(withCuts > 0);
         // The workbook taken back into a part list gives the parts handed over, not the sheets.
-        w->HandOffParts = { { u"整块"_s, 1000, 500, 2 }, { u"中块"_s, 400, 800, 1 },
+        w->HandOffParts = { { u"整块"_s, 1000, 500, 2 }, { u"中块"_s, 400, 800, 1, true },
             { u"小块"_s, 300, 200, 1 } };
         w->ExportTables(dir.filePath(u"用料.xlsx"_s));
         QFile xlsx(dir.filePath(u"用料.xlsx"_s));
@@ -385,6 +385,45 @@ private slots:
         QFile labels(dir.filePath(u"标签.pdf"_s));
         QVERIFY(labels.open(QIODevice::ReadOnly));
         QVERIFY(labels.read(4) == "%PDF");
+    }
+
+    // 导出用料表 as CSV writes the parts of every layout; taken back into a part list it gives
+    // each part of the run once, with the quantity the run was given (not one piece per row,
+    // not the count on one sheet).
+    void csvExport_importsBackAsThePartsOfTheRun()
+    {
+        TRectManage engine;
+        const QList<TPart> parts
+            = { { "侧板", 480, 240, 9 }, { "顶板", 300, 200, 5 }, { "整块", 1000, 500, 2 } };
+        load(engine, TwoBoards, parts);
+        TWindow w(engine);
+        w->actYHJS->trigger();
+        QVERIFY(w->TabSet1->count() >= 2);
+        QTemporaryDir dir;
+        w->ExportTables(dir.filePath(u"排样零件.csv"_s));
+        QFile csv(dir.filePath(u"排样零件.csv"_s));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const TReadOutcome read = ReadTableFile(csv, csv.fileName());
+        QVERIFY2(read.Ok, qPrintable(read.Error));
+        QVERIFY(read.Table.Rows.size() > parts.size() + 1); // a part on more than one layout
+        const TImportTarget target = ImportTargets::PartList();
+        const TImportOutcome back
+            = ConvertRows(read.Table, target, GuessMapping(read.Table, target));
+        QVERIFY2(back.ok(), qPrintable(back.Problems.value(0).text()));
+        QStringList got, want;
+        for (const TPartRow &p : ToPartRows(back, target))
+            got << u"%1 %2x%3 %4"_s.arg(p.Name)
+                       .arg(std::max(p.Length, p.Width))
+                       .arg(std::min(p.Length, p.Width))
+                       .arg(p.Quantity);
+        for (const TPart &p : parts)
+            want << u"%1 %2x%3 %4"_s.arg(QString::fromUtf8(p.name))
+                        .arg(std::max(p.length, p.width))
+                        .arg(std::min(p.length, p.width))
+                        .arg(p.count);
+        got.sort();
+        want.sort();
+        QCOMPARE(got, want);
     }
 
     // In a window too narrow for the tool bar, the overflow button offers what does not fit:

@@ -268,7 +268,7 @@ private slots:
         }
         // Exported tables follow the interface.
         QCOMPARE(PartListTable(results->HandOffParts).Header,
-            (QStringList { u"Name"_s, u"Length"_s, u"Width"_s, u"Quantity"_s }));
+            (QStringList { u"Name"_s, u"Length"_s, u"Width"_s, u"Quantity"_s, u"Grain"_s }));
 
         results->close();
         workspace->close();

@@ -96,7 +96,7 @@ private slots:
         QList<int> shown;
         for (QComboBox *box : d.cbFields)
             shown << box->currentData().toInt();
-        QCOMPARE(shown, QList<int>({ 0, 1, 2, 3 }));
+        QCOMPARE(shown, QList<int>({ 0, 1, 2, 3, -1 }));
         QCOMPARE(d.cbFields[1]->currentText(), u"B列：长(mm)"_s);
         // Three data rows previewed; the unit and the total row are named, 导入 stays off.
         QCOMPARE(d.tblPreview->model()->rowCount(), 3);
@@ -126,7 +126,7 @@ private slots:
             = writeFile(dir, u"p.csv"_s, "Part,Qty,Length,Width,Thickness\nSide,2,720,560,18\n");
         TImportDialog d(ImportTargets::PartList());
         QVERIFY(d.loadFile(path));
-        QCOMPARE(d.mapping().Columns, QList<int>({ 0, 2, 3, 1 }));
+        QCOMPARE(d.mapping().Columns, QList<int>({ 0, 2, 3, 1, -1 }));
         // No quantity column: one piece each.
         d.cbFields[3]->setCurrentIndex(d.cbFields[3]->findData(-1));
         QCOMPARE(ToPartRows({ d.rows(), {} }, d.target()),
@@ -141,6 +141,29 @@ private slots:
         QVERIFY(!d.problems().isEmpty());
         QCOMPARE(d.problems().first().Row, 1);
         QVERIFY(!d.btnImport->isEnabled());
+    }
+
+    // An exported layout-parts list: the dialog says it sums the parts, and rows summed into
+    // another are shown as imported, not as rows left out.
+    void dialog_layoutPartsList_summedAndShownAsImported()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, u"排样零件.csv"_s,
+            u"切割,原材料,原材料长度,原材料宽度,张数,名称,长度,宽度,纹理,每张数量,合计数量\n"
+            "切割1,大板,2440,1220,3,侧板,720,560,无,2,6\n"
+            "切割2,大板,2440,1220,1,侧板,560,720,无,3,3\n"
+            "切割2,大板,2440,1220,1,门板,396,716,横纹,2,2\n"_s.toUtf8());
+        TImportDialog d(ImportTargets::PartList());
+        QVERIFY(d.loadFile(path));
+        QCOMPARE(d.cbFields[3]->currentText(), u"K列：合计数量"_s);
+        QCOMPARE(
+            d.lblSummary->text(), u"这是导出的排样零件表：每个零件按“合计数量”相加，将导入2行。"_s);
+        QCOMPARE(ToPartRows({ d.rows(), {} }, d.target()),
+            (QList<TPartRow> { { u"侧板"_s, 720, 560, 9 }, { u"门板"_s, 716, 396, 2, true } }));
+        QAbstractItemModel *m = d.tblPreview->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            QVERIFY2(
+                !m->index(r, 0).data(Qt::ForegroundRole).isValid(), qPrintable(QString::number(r)));
     }
 
     void dialog_unreadableFile_offersNothing()

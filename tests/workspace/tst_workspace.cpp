@@ -14,8 +14,10 @@
 #include "fmTypeSet.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -944,6 +946,96 @@ private slots:
         deleteClosed();
         QVERIFY(w.get());
         QVERIFY(w->ADOMaterialB->hasPendingChanges());
+    }
+
+    // Rows pasted into the sheet and part grids. Without a header the values fill the grid's
+    // columns in their shown order; a value out of range for its column is refused with the
+    // order shown, nothing half pasted; when the order leaves it open which number is meant
+    // (a kerf, a price or a stock?) the user is asked; a copied header names the columns.
+    void paste_fillsTheShownColumnsOrRefuses()
+    {
+        TProjectStore store;
+        const qint64 p = store.project(u"P1"_s);
+        store.scheme(p, u"方案1"_s);
+        TShownWorkspace w;
+        TRowSet &sheets = *w->ADOMaterialA;
+        TRowSet &parts = *w->ADOMaterialB;
+        const QStringList sheetFields = { u"名称"_s, u"长度"_s, u"宽度"_s, u"刀口"_s, u"价格"_s,
+            u"纹理"_s, u"修边"_s, u"库存"_s };
+        const auto rowsOf = [](TRowSet &rs, const QStringList &fields) {
+            QStringList out;
+            for (int r = 0; r < rs.rowCount(); ++r) {
+                QStringList cells;
+                for (const QString &f : fields)
+                    cells << rs.data(rs.index(r, rs.fieldIndex(f))).toString();
+                out << cells.join(u'|');
+            }
+            return out;
+        };
+        const auto paste = [](TDBGrid *grid, const QString &text) {
+            grid->setFocus();
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        };
+
+        // The tester's row: 128 is no kerf. Refused, the order said, nothing added.
+        paste(w->rdgYCL, u"MDF\t2440\t1220\t128\n"_s);
+        QCOMPARE(sheets.rowCount(), 0);
+        QStringList messages = Dialogs::takeCaptured();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(
+                     u"第1行 刀口（D列）：“128”太大：刀口是锯片的厚度，最大50毫米"_s),
+            qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains(u"A列→名称，B列→长度，C列→宽度，D列→刀口"_s),
+            qPrintable(messages.first()));
+        QVERIFY(Dialogs::takeAsked().isEmpty());
+
+        // A plausible kerf: the user is shown where each value goes and may decline.
+        Dialogs::setNextAnswer(false);
+        paste(w->rdgYCL, u"MDF\t2440\t1220\t3\nHDF\t2440\t1220\t3\n"_s);
+        QCOMPARE(sheets.rowCount(), 0);
+        QList<Dialogs::TQuestion> asked = Dialogs::takeAsked();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(
+            asked.first().text.contains(u"粘贴的2行没有标题行"_s), qPrintable(asked.first().text));
+        QVERIFY(asked.first().text.contains(u"A列→名称，B列→长度，C列→宽度，D列→刀口"_s));
+        QVERIFY(asked.first().text.contains(u"价格、纹理、修边、库存不填"_s));
+        Dialogs::setNextAnswer(true);
+        paste(w->rdgYCL, u"MDF\t2440\t1220\t3\n"_s);
+        QCOMPARE(Dialogs::takeAsked().size(), 1);
+        QCOMPARE(rowsOf(sheets, sheetFields), QStringList { u"MDF|2440|1220|3||||"_s });
+
+        // With a header the file says what is what: no question.
+        paste(w->rdgYCL, u"名称\t长度\t宽度\t价格\t库存\nMDF\t2440\t1220\t128\t5\n"_s);
+        // A whole row in the grid's order: nothing left to guess.
+        paste(w->rdgYCL, u"橡木板\t2440\t1220\t4\t380.5\t有\t10\t12\n"_s);
+        QVERIFY(Dialogs::takeAsked().isEmpty());
+        QCOMPARE(rowsOf(sheets, sheetFields),
+            QStringList({ u"MDF|2440|1220|3||||"_s, u"MDF|2440|1220|0|128|||5"_s,
+                u"橡木板|2440|1220|4|380.5|1|10|12"_s }));
+
+        // More values than the grid has columns: refused rather than dropped.
+        paste(w->rdgYCL, u"橡木板\t2440\t1220\t4\t380\t有\t10\t12\t18\n"_s);
+        messages = Dialogs::takeCaptured();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(u"第1行 I列“18”没有可以填入的列"_s),
+            qPrintable(messages.first()));
+        QCOMPARE(sheets.rowCount(), 3);
+
+        // The part grid: name, sizes, quantity and grain as it shows them; a grain it does not
+        // know refuses the paste, naming the row.
+        const QStringList partFields = { u"名称"_s, u"长度"_s, u"宽度"_s, u"数量"_s, u"纹理"_s };
+        paste(w->rdgLJ, u"门板\t716\t396\t4\t顺纹\n侧板\t720\t560\t2\n"_s);
+        QVERIFY(Dialogs::takeAsked().isEmpty());
+        QCOMPARE(rowsOf(parts, partFields),
+            QStringList({ u"门板|716|396|4|1"_s, u"侧板|720|560|2|0"_s }));
+        paste(w->rdgLJ, u"背板\t764\t716\t18\t2\n"_s);
+        messages = Dialogs::takeCaptured();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(u"第1行 纹理（E列）：“2”不是纹理"_s),
+            qPrintable(messages.first()));
+        QCOMPARE(parts.rowCount(), 2);
+        QVERIFY(Dialogs::takeAsked().isEmpty());
     }
 };
 
