@@ -104,6 +104,9 @@ int ConvertPartList(const std::string &Path, std::ostream &Out, std::ostream &Er
         if (!Name.empty())
             Out << ' ' << Name;
         Out << '\n';
+        // A part held to its grain keeps it in the job: cut across the grain it is scrap.
+        if (P.Grain)
+            Out << "grain 1\n";
     }
     Out.flush();
     return Out ? 0 : 1;

@@ -77,13 +77,15 @@ class TestCliExchange : public QObject
 private slots:
     void convert_printsThePartRecordsOfAnyPartList()
     {
+        // The door is held to its grain: the job must keep it so.
         const QList<TPartRow> parts = { { u"左侧板"_s, 720, 560, 2 },
-            { u"门板 (左)"_s, 716, 397, 1 }, { {}, 396, 178, 4 } };
+            { u"门板 (左)"_s, 716, 397, 1, true }, { {}, 396, 178, 4 } };
         const QString expected
-            = u"part 720 560 2 左侧板\npart 716 397 1 门板 (左)\npart 396 178 4\n"_s;
+            = u"part 720 560 2 左侧板\npart 716 397 1 门板 (左)\ngrain 1\npart 396 178 4\n"_s;
         const QString csv = FDir.filePath(u"parts.csv"_s);
         writeAll(csv,
-            gbk(u"名称,长度,宽度,数量\r\n左侧板,720,560,2\r\n门板 (左),716,397,1\r\n,396,178,4\r\n"_s));
+            gbk(u"名称,长度,宽度,数量,纹理\r\n左侧板,720,560,2,无\r\n门板 (左),716,397,1,顺纹\r\n,"
+                u"396,178,4,\r\n"_s));
         QBuffer xlsx;
         xlsx.open(QIODevice::WriteOnly);
         WriteXlsx(xlsx, { PartListTable(parts) });
@@ -106,6 +108,8 @@ private slots:
         QVERIFY(job.Parsed);
         QCOMPARE(int(job.Parsed->Parts.size()), 3);
         QCOMPARE(job.Parsed->Parts[1].Name, std::string("门板 (左)"));
+        QVERIFY(job.Parsed->Parts[1].Grain);
+        QVERIFY(!job.Parsed->Parts[0].Grain && !job.Parsed->Parts[2].Grain);
     }
 
     void convert_badRowsAndFiles_exitCode2_nothingOnStdout_data()
