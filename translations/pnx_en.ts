@@ -451,6 +451,14 @@
         <source>这不是普通文件</source>
         <translation>it is not a plain file</translation>
     </message>
+    <message>
+        <source>无法开始绘制页面</source>
+        <translation>cannot start drawing the pages</translation>
+    </message>
+    <message>
+        <source>无法完成绘制页面</source>
+        <translation>cannot finish drawing the pages</translation>
+    </message>
 </context>
 <context>
     <name>ProductInfo</name>
