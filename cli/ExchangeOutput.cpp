@@ -4,6 +4,7 @@
 #include "ExchangeError.h"
 #include "JobFile.h"
 #include "LabelWriter.h"
+#include "LayoutFolder.h"
 #include "PartImport.h"
 #include "PdfOutput.h"
 #include "SaveFile.h"
@@ -17,6 +18,8 @@
 
 #include <memory>
 #include <ostream>
+
+using namespace Qt::StringLiterals;
 
 namespace cli {
 
@@ -37,6 +40,41 @@ std::string RecordName(const QString &Name)
     return n.trimmed().toStdString();
 }
 
+// An error of the file writers in pnxcut's words (English), whatever the program's language:
+// which file or folder, and why; Otherwise when it was not about a file.
+std::string EnglishMessage(const EExchangeError &E, const char *Otherwise)
+{
+    const TFileFault &F = E.fault();
+    const std::string Path = QFile::encodeName(F.Path).toStdString();
+    const std::string Why = F.Reason.empty() ? std::string() : ": " + F.Reason;
+    switch (F.Kind) {
+    case TFileFault::File:
+        return "cannot write " + Path + Why;
+    case TFileFault::Folder:
+        return "cannot create the folder " + Path + Why;
+    case TFileFault::None:
+        break;
+    }
+    return Otherwise;
+}
+
+// After an export into Folder: names the files there that look like drawings of the same kind
+// but were not written now (an earlier export's, which an operator might take for this run's).
+// They are left alone: pnxcut asks no questions and removes nothing.
+void WarnOfLeftovers(const char *What, const std::string &Folder, const QStringList &Written,
+    const QString &Suffix, std::ostream &Err)
+{
+    const TLeftoverDrawings Left = LeftoverDrawings(FromLocal(Folder), Written, Suffix);
+    if (Left.isEmpty())
+        return;
+    QStringList Names = Left.all();
+    Names.sort();
+    Err << "pnxcut: " << What << ": warning: " << Folder << " also holds " << Names.size()
+        << (Names.size() == 1 ? " drawing" : " drawings")
+        << " this run did not write (an earlier export?): "
+        << QFile::encodeName(Names.join(u", "_s)).toStdString() << "\n";
+}
+
 } // namespace
 
 int WriteExchangeOutputs(TRectManage &Engine, const Job &J, const std::string &JobPath,
@@ -49,29 +87,42 @@ int WriteExchangeOutputs(TRectManage &Engine, const Job &J, const std::string &J
     if (Options.DxfDir || Options.SvgDir)
         AddCutPlans(Layouts, Engine); // the drawings carry the saw's cuts on a layer of their own
     int Code = 0;
-    auto Attempt = [&](const char *What, const auto &Write) {
+    auto Attempt = [&](const char *What, const char *Otherwise, const auto &Write) {
         try {
             Write();
         } catch (const EExchangeError &E) {
-            Err << "pnxcut: " << What << ": " << E.what() << "\n";
+            Err << "pnxcut: " << What << ": " << EnglishMessage(E, Otherwise) << "\n";
             Code = 1;
         }
     };
     if (Options.DxfDir)
-        Attempt("--dxf", [&] { SaveIntoFolder(FromLocal(*Options.DxfDir), DxfFiles(Layouts)); });
+        Attempt("--dxf", "the drawings could not be made", [&] {
+            const QStringList Written
+                = SaveIntoFolder(FromLocal(*Options.DxfDir), DxfFiles(Layouts));
+            WarnOfLeftovers("--dxf", *Options.DxfDir, Written, u"dxf"_s, Err);
+        });
     if (Options.SvgDir)
-        Attempt("--svg", [&] { SaveIntoFolder(FromLocal(*Options.SvgDir), SvgFiles(Layouts)); });
+        Attempt("--svg", "the drawings could not be made", [&] {
+            const QStringList Written
+                = SaveIntoFolder(FromLocal(*Options.SvgDir), SvgFiles(Layouts));
+            WarnOfLeftovers("--svg", *Options.SvgDir, Written, u"svg"_s, Err);
+        });
     if (Options.CsvPath)
-        Attempt("--csv",
+        Attempt("--csv", "the table could not be made",
             [&] { SaveBytes(FromLocal(*Options.CsvPath), CsvBytes(LayoutPartsTable(Layouts))); });
     if (Options.LabelsPath) {
-        Attempt("--labels", [&] {
+        Attempt("--labels", "the labels could not be made", [&] {
             // The job file's name stands for the project; the sizes are the job's as written.
             QList<TPartRow> Entered;
             for (const PartRow &P : J.Parts)
                 Entered.append({ QString::fromStdString(P.Name), P.Length, P.Width, P.Quantity });
             const QString Project = QFileInfo(FromLocal(JobPath)).completeBaseName();
             const QList<TLabel> Labels = LabelsForLayouts(Layouts, Project, QString(), Entered);
+            if (Labels.isEmpty()) {
+                Err << "pnxcut: --labels: no labels written: the run placed no parts\n";
+                Code = 1;
+                return;
+            }
             SaveBytes(FromLocal(*Options.LabelsPath), LabelsPdf(Labels, LabelSettingsFromApp()));
         });
     }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 
+#include <clocale>
 #include <memory>
 #include <ostream>
 
@@ -25,6 +26,12 @@ void QuietQtMessages(QtMsgType Type, const QMessageLogContext &Context, const QS
 {
     if (Type == QtCriticalMsg || Type == QtFatalMsg)
         QtDefaultHandler(Type, Context, Text);
+}
+
+// Why a PDF could not be written, in pnxcut's words: the error's English reason.
+std::string EnglishReason(const EPrintError &E)
+{
+    return E.Reason().empty() ? std::string("the pages could not be made") : E.Reason();
 }
 
 } // namespace
@@ -42,7 +49,11 @@ std::unique_ptr<QApplication> EnsureApplication()
     static int Argc = 1;
     static char Name[] = "pnxcut";
     static char *Argv[] = { Name, nullptr };
-    return std::make_unique<QApplication>(Argc, Argv);
+    auto App = std::make_unique<QApplication>(Argc, Argv);
+    // The application took the user's locale for the C library; the system's words in pnxcut's
+    // messages (why a file cannot be written) stay in English, as the messages themselves.
+    std::setlocale(LC_MESSAGES, "C");
+    return App;
 }
 
 int WritePdf(TRectManage &Engine, const std::vector<LayoutEvent> &Events, const std::string &Path,
@@ -74,11 +85,10 @@ int WritePdf(TRectManage &Engine, const std::vector<LayoutEvent> &Events, const 
             PrintAllLayouts(Page, Layouts, PrintConfig);
         });
     } catch (const EPrintError &E) {
-        Err << "pnxcut: cannot write " << Path << ": "
-            << (E.Reason().empty() ? E.what() : E.Reason()) << "\n";
+        Err << "pnxcut: cannot write " << Path << ": " << EnglishReason(E) << "\n";
         return 1;
     } catch (const EConfigError &E) {
-        Err << "pnxcut: print settings: " << E.what() << "\n";
+        Err << "pnxcut: print settings: " << E.English() << "\n";
         return 1;
     }
     return 0;
@@ -99,8 +109,7 @@ int WriteWorkshop(TRectManage &Engine, const std::vector<LayoutEvent> &Events,
         const TWorkshopDocument Doc(Layouts, { QString::fromStdString(Project), {}, {} });
         WriteWorkshopPdf(QFile::decodeName(Path.c_str()), Doc);
     } catch (const EPrintError &E) {
-        Err << "pnxcut: cannot write " << Path << ": "
-            << (E.Reason().empty() ? E.what() : E.Reason()) << "\n";
+        Err << "pnxcut: cannot write " << Path << ": " << EnglishReason(E) << "\n";
         return 1;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "DxfWriter.h"
 
 #include "ExchangeError.h"
+#include "LayoutFolder.h"
 #include "SaveFile.h"
 
 #include <QCoreApplication>
@@ -236,7 +237,7 @@ QByteArray DxfDrawing(const TLayoutSheet &Layout)
     dxf.writeObjects(dw);
     dxf.writeObjectsEnd(dw);
     dw.dxfEOF();
-    return QByteArray::fromStdString(dw.text());
+    return SignDrawing(QByteArray::fromStdString(dw.text()), u"dxf"_s);
 }
 
 void WriteDxf(QIODevice &Out, const TLayoutSheet &Layout)

@@ -4,7 +4,8 @@
 // layer PARTS, and the saw cuts on layer CUTS when the layout carries any. The drawing's origin
 // is the sheet's bottom-left corner, X along the sheet's length, Y up (the layout view's top
 // edge is the drawing's top edge). Texts outside ASCII are written as \U+XXXX, which CAD
-// programs show as the character whatever their code page.
+// programs show as the character whatever their code page. The file begins with the comment
+// that signs it as this program's (LayoutFolder.h).
 
 #include "ExchangeTypes.h"
 

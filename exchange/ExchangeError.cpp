@@ -1,5 +1,8 @@
 #include "ExchangeError.h"
 
-EExchangeError::EExchangeError(const QString &message)
+#include <utility>
+
+EExchangeError::EExchangeError(const QString &message, TFileFault fault)
     : std::runtime_error(message.toStdString())
+    , FFault(std::move(fault))
 { }

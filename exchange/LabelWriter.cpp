@@ -13,6 +13,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 
 #include <algorithm>
 
@@ -120,27 +121,58 @@ TLabelSettings LabelSettingsFromApp()
     return s;
 }
 
-QString PieceCode(const QString &Project, const QString &Scheme, int Layout, int Piece)
+QString SchemeDigits(const QString &Scheme)
 {
-    QString project, scheme;
+    QString digits;
+    for (const QChar c : Scheme)
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    return digits.left(4);
+}
+
+QString PieceCodeWith(const QString &Project, const QString &SchemeCode, int Layout, int Piece)
+{
+    QString project;
     for (const QChar c : Project)
         if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
             project += c;
-    for (const QChar c : Scheme)
-        if (c >= u'0' && c <= u'9')
-            scheme += c;
     QStringList parts;
     if (!project.isEmpty())
         parts << project.left(20);
-    if (!scheme.isEmpty())
-        parts << scheme.left(4);
+    if (!SchemeCode.isEmpty())
+        parts << SchemeCode;
     parts << QString::number(Layout) << QString::number(Piece);
     return parts.join(u'-');
 }
 
-QList<TLabel> LabelsForLayouts(const std::vector<TLayoutSheet> &Layouts, const QString &Project,
-    const QString &Scheme, const QList<TPartRow> &EnteredParts)
+QString PieceCode(const QString &Project, const QString &Scheme, int Layout, int Piece)
 {
+    return PieceCodeWith(Project, SchemeDigits(Scheme), Layout, Piece);
+}
+
+QHash<qint64, QString> SchemeCodes(const QList<TSchemeKey> &Schemes)
+{
+    QList<TSchemeKey> byAge = Schemes;
+    std::stable_sort(byAge.begin(), byAge.end(),
+        [](const TSchemeKey &a, const TSchemeKey &b) { return a.Id < b.Id; });
+    QHash<qint64, QString> codes;
+    QSet<QString> taken;
+    for (const TSchemeKey &s : std::as_const(byAge)) {
+        if (codes.contains(s.Id))
+            continue;
+        const QString digits = SchemeDigits(s.Name);
+        const QString code = taken.contains(digits) ? u"F"_s + QString::number(s.Id) : digits;
+        taken.insert(code);
+        codes.insert(s.Id, code);
+    }
+    return codes;
+}
+
+QList<TLabel> LabelsForLayouts(const std::vector<TLayoutSheet> &Layouts, const QString &Project,
+    const QString &Scheme, const QList<TPartRow> &EnteredParts,
+    const std::optional<QString> &SchemeCode)
+{
+    const QString schemeCode = SchemeCode ? *SchemeCode : SchemeDigits(Scheme);
     QList<TLabel> labels;
     for (const TLayoutSheet &l : Layouts) {
         int piece = 0;
@@ -159,7 +191,7 @@ QList<TLabel> LabelsForLayouts(const std::vector<TLayoutSheet> &Layouts, const Q
                 label.Layout = l.Number;
                 label.Sheet = sheet;
                 label.Sheets = l.SheetCount;
-                label.PieceCode = PieceCode(Project, Scheme, l.Number, ++piece);
+                label.PieceCode = PieceCodeWith(Project, schemeCode, l.Number, ++piece);
                 labels.append(std::move(label));
             }
         }

@@ -24,24 +24,28 @@ struct Tr
 
 void SaveBytes(const QString &Path, const QByteArray &Bytes)
 {
+    const auto cannotWrite = [&](const QString &why, const QString &english) {
+        throw EExchangeError(
+            Tr::tr("不能写入文件“%1”：%2").arg(QDir::toNativeSeparators(Path), why),
+            { TFileFault::File, Path, english.toStdString() });
+    };
     // A save file replaces its target with a plain file: a pipe or a device (/dev/full) in its
     // place would be gone and the bytes never reach it, yet the save would report success.
     const QFileInfo target(Path);
     if (target.exists() && !target.isFile() && !target.isDir())
         throw EExchangeError(
-            Tr::tr("不能写入文件“%1”：这不是普通文件").arg(QDir::toNativeSeparators(Path)));
+            Tr::tr("不能写入文件“%1”：这不是普通文件").arg(QDir::toNativeSeparators(Path)),
+            { TFileFault::File, Path, "not a plain file" });
     QSaveFile file(Path);
     if (!file.open(QIODevice::WriteOnly))
-        throw EExchangeError(
-            Tr::tr("不能写入文件“%1”：%2").arg(QDir::toNativeSeparators(Path), file.errorString()));
+        cannotWrite(file.errorString(), file.errorString());
     if (file.write(Bytes) != Bytes.size()) {
         const QString why = file.errorString();
         file.cancelWriting();
-        throw EExchangeError(Tr::tr("不能写入文件“%1”：%2").arg(QDir::toNativeSeparators(Path), why));
+        cannotWrite(why, why);
     }
     if (!file.commit())
-        throw EExchangeError(
-            Tr::tr("不能写入文件“%1”：%2").arg(QDir::toNativeSeparators(Path), file.errorString()));
+        cannotWrite(file.errorString(), file.errorString());
 }
 
 void SaveFile(const QString &Path, const std::function<void(QIODevice &)> &Write)
@@ -64,7 +68,8 @@ QStringList SaveIntoFolder(const QString &Folder, const QList<QPair<QString, QBy
 {
     QDir dir(Folder);
     if (!dir.exists() && !QDir().mkpath(Folder))
-        throw EExchangeError(Tr::tr("不能建立文件夹“%1”").arg(QDir::toNativeSeparators(Folder)));
+        throw EExchangeError(Tr::tr("不能建立文件夹“%1”").arg(QDir::toNativeSeparators(Folder)),
+            { TFileFault::Folder, Folder, {} });
     QStringList written;
     QStringList created;
     try {
@@ -87,7 +92,12 @@ QStringList SaveIntoFolder(const QString &Folder, const QList<QPair<QString, QBy
 QString LayoutFileName(const TLayoutSheet &Layout, int LargestNumber, const QString &Suffix)
 {
     const int digits = int(QString::number(std::max(LargestNumber, 1)).size());
-    return Tr::tr("切割%1").arg(Layout.Number, digits, 10, QChar(u'0')) + Suffix;
+    return LayoutFileNamePattern().arg(Layout.Number, digits, 10, QChar(u'0')) + Suffix;
+}
+
+QString LayoutFileNamePattern()
+{
+    return Tr::tr("切割%1");
 }
 
 QList<QPair<QString, QByteArray>> LayoutFiles(const std::vector<TLayoutSheet> &Layouts,

@@ -28,6 +28,8 @@ QStringList SaveIntoFolder(const QString &Folder, const QList<QPair<QString, QBy
 // The file name of a layout's drawing: 切割 + its number, padded to as many digits as the
 // largest number has (切割01 .. 切割12), + Suffix (".dxf", ".svg").
 QString LayoutFileName(const TLayoutSheet &Layout, int LargestNumber, const QString &Suffix);
+// The name without number and suffix in the language in use, %1 standing for the number.
+QString LayoutFileNamePattern();
 
 // One file per layout, named by LayoutFileName, its content made by Render; for SaveIntoFolder.
 QList<QPair<QString, QByteArray>> LayoutFiles(const std::vector<TLayoutSheet> &Layouts,

@@ -1,6 +1,7 @@
 #include "SvgWriter.h"
 
 #include "ExchangeError.h"
+#include "LayoutFolder.h"
 #include "SaveFile.h"
 
 #include <QBuffer>
@@ -162,7 +163,7 @@ QByteArray SvgDrawing(const TLayoutSheet &Layout)
     painter.setRenderHint(QPainter::Antialiasing);
     paintLayout(painter, Layout, margin, titleHeight);
     painter.end();
-    return bytes;
+    return SignDrawing(bytes, u"svg"_s);
 }
 
 void WriteSvg(QIODevice &Out, const TLayoutSheet &Layout)

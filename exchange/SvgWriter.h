@@ -3,7 +3,8 @@
 // size, the saw cuts when the layout carries any, and a title line (layout, sheet, size, number
 // of sheets). One unit of the drawing is one millimetre of the sheet, and the file states its
 // size in millimetres, so it prints to scale. Texts are drawn as outlines: the drawing looks the
-// same on machines without Chinese fonts.
+// same on machines without Chinese fonts. A comment after the XML declaration signs the file as
+// this program's (LayoutFolder.h).
 
 #include "ExchangeTypes.h"
 

@@ -57,9 +57,14 @@ QString &directoryOverride()
     return dir;
 }
 
-[[noreturn]] void fail(const QString &message)
+[[noreturn]] void fail(const QString &message, const std::string &english)
 {
-    throw EConfigError(message.toStdString());
+    throw EConfigError(message.toStdString(), english);
+}
+
+std::string number(qint64 n)
+{
+    return std::to_string(n);
 }
 
 // A name from the file as it can be shown: printable ASCII as is, other bytes as \xNN.
@@ -101,7 +106,8 @@ private:
     void Need(qsizetype n)
     {
         if (FBytes.size() - FPos < n)
-            fail(Tr::tr("文件在第 %1 字节处意外结束").arg(FBytes.size()));
+            fail(Tr::tr("文件在第 %1 字节处意外结束").arg(FBytes.size()),
+                "the file ends unexpectedly at byte " + number(FBytes.size()));
     }
 
     const QByteArray &FBytes;
@@ -152,14 +158,16 @@ void WriteConfig(const TPrintConfig &Config, QIODevice &Device)
 {
     const QByteArray bytes = ConfigStream(Config);
     if (Device.write(bytes) != bytes.size())
-        fail(Tr::tr("无法写入打印设置：%1").arg(Device.errorString()));
+        fail(Tr::tr("无法写入打印设置：%1").arg(Device.errorString()),
+            "cannot write the print settings: " + Device.errorString().toStdString());
 }
 
 void ReadConfig(const QByteArray &Bytes, TPrintConfig &Config)
 {
     TStreamReader in(Bytes);
     if (Bytes.left(Signature.size()) != Signature)
-        fail(Tr::tr("不是打印设置文件（开头不是 TPF0）"));
+        fail(Tr::tr("不是打印设置文件（开头不是 TPF0）"),
+            "not a print settings file (it does not begin with TPF0)");
     in.Take(Signature.size());
     in.ShortString(); // class name, not compared
     in.ShortString(); // object name
@@ -174,7 +182,9 @@ void ReadConfig(const QByteArray &Bytes, TPrintConfig &Config)
                 property = &p;
         }
         if (!property)
-            fail(Tr::tr("第 %1 字节处的属性名“%2”未知").arg(at).arg(shownName(name)));
+            fail(Tr::tr("第 %1 字节处的属性名“%2”未知").arg(at).arg(shownName(name)),
+                "unknown property name \"" + shownName(name).toStdString() + "\" at byte "
+                    + number(at));
         const qsizetype typeAt = in.Pos();
         const char type = char(in.Byte());
         int value = 0;
@@ -189,21 +199,30 @@ void ReadConfig(const QByteArray &Bytes, TPrintConfig &Config)
             value = qFromLittleEndian<qint32>(in.Take(4).constData());
             break;
         default:
-            fail(Tr::tr("第 %1 字节处属性 %2 的值类型 %3 不是整数").arg(typeAt)
+            fail(Tr::tr("第 %1 字节处属性 %2 的值类型 %3 不是整数")
+                     .arg(typeAt)
                      .arg(QString::fromLatin1(property->Name))
-                     .arg(int(quint8(type))));
+                     .arg(int(quint8(type))),
+                "the value of property " + std::string(property->Name) + " at byte "
+                    + number(typeAt) + " is of type " + number(quint8(type))
+                    + ", not a whole number");
         }
         if (value < property->Min || value > property->Max)
-            fail(Tr::tr("第 %1 字节处属性 %2 的值 %3 超出范围（%4 到 %5）").arg(typeAt)
+            fail(Tr::tr("第 %1 字节处属性 %2 的值 %3 超出范围（%4 到 %5）")
+                     .arg(typeAt)
                      .arg(QString::fromLatin1(property->Name))
                      .arg(value)
                      .arg(property->Min)
-                     .arg(property->Max));
+                     .arg(property->Max),
+                "the value " + number(value) + " of property " + std::string(property->Name)
+                    + " at byte " + number(typeAt) + " is out of range (" + number(property->Min)
+                    + " to " + number(property->Max) + ")");
         Config.*property->Field = value;
     }
     const qsizetype at = in.Pos();
     if (in.Byte() != 0)
-        fail(Tr::tr("第 %1 字节处有不应有的子组件").arg(at));
+        fail(Tr::tr("第 %1 字节处有不应有的子组件").arg(at),
+            "an unexpected component at byte " + number(at));
     // Whatever follows the stream is not read, as with any component stream.
 }
 
@@ -230,23 +249,28 @@ void SetConfig(QPainter *Page)
     QFile file(path);
     if (!file.exists())
         return;
-    const auto cannotRead = [&](const QString &reason) {
-        fail(Tr::tr("无法读取打印设置文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason));
+    // The reason as shown, and in English.
+    const auto cannotRead = [&](const QString &reason, const std::string &english) {
+        fail(Tr::tr("无法读取打印设置文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason),
+            "cannot read the print settings file " + QDir::toNativeSeparators(path).toStdString()
+                + ": " + english);
     };
     if (!file.open(QIODevice::ReadOnly))
-        cannotRead(file.errorString());
+        cannotRead(file.errorString(), file.errorString().toStdString());
     if (file.size() > MaxConfigSize)
-        cannotRead(Tr::tr("文件太大（%1 字节）").arg(file.size()));
+        cannotRead(Tr::tr("文件太大（%1 字节）").arg(file.size()),
+            "the file is too large (" + number(file.size()) + " bytes)");
     // One byte more than allowed tells a file that grew after the size was taken.
     const QByteArray bytes = file.read(MaxConfigSize + 1);
     if (file.error() != QFileDevice::NoError)
-        cannotRead(file.errorString());
+        cannotRead(file.errorString(), file.errorString().toStdString());
     if (bytes.size() > MaxConfigSize)
-        cannotRead(Tr::tr("文件太大（%1 字节）").arg(bytes.size()));
+        cannotRead(Tr::tr("文件太大（%1 字节）").arg(bytes.size()),
+            "the file is too large (" + number(bytes.size()) + " bytes)");
     try {
         ReadConfig(bytes, PrintConfig);
     } catch (const EConfigError &e) {
-        cannotRead(QString::fromUtf8(e.what()));
+        cannotRead(QString::fromUtf8(e.what()), e.English());
     }
     if (Page) {
         QPen pen = Page->pen();
@@ -261,11 +285,15 @@ QString PutDamagedConfigAside()
     const QString aside = path + u".bad"_s;
     if (QFile::exists(path)) {
         if (QFile::exists(aside) && !QFile::remove(aside))
-            fail(Tr::tr("无法删除旧的“%1”").arg(QDir::toNativeSeparators(aside)));
+            fail(Tr::tr("无法删除旧的“%1”").arg(QDir::toNativeSeparators(aside)),
+                "cannot remove the old " + QDir::toNativeSeparators(aside).toStdString());
         QFile file(path);
         if (!file.rename(aside))
-            fail(Tr::tr("无法把损坏的打印设置文件改名为“%1”：%2").arg(
-                QDir::toNativeSeparators(aside), file.errorString()));
+            fail(Tr::tr("无法把损坏的打印设置文件改名为“%1”：%2")
+                     .arg(QDir::toNativeSeparators(aside), file.errorString()),
+                "cannot rename the damaged print settings file to "
+                    + QDir::toNativeSeparators(aside).toStdString() + ": "
+                    + file.errorString().toStdString());
     }
     PrintConfig = TPrintConfig();
     return aside;
@@ -275,7 +303,9 @@ void SaveConfig()
 {
     const QString path = ConfigFile();
     const auto cannotWrite = [&](const QString &reason) {
-        fail(Tr::tr("无法保存打印设置文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason));
+        fail(Tr::tr("无法保存打印设置文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason),
+            "cannot save the print settings file " + QDir::toNativeSeparators(path).toStdString()
+                + ": " + reason.toStdString());
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

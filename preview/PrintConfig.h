@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QString>
 #include <stdexcept>
+#include <string>
 
 class QIODevice;
 class QPainter;
@@ -41,11 +42,20 @@ public:
 // The settings of this run (all 0 at program start).
 extern TPrintConfig PrintConfig;
 
-// A settings file that cannot be read or written. what() is the UTF-8 message shown to the user.
+// A settings file that cannot be read or written. what() is the UTF-8 message shown to the user,
+// English() the same in English, for the command-line tool (which speaks English whatever the
+// program's language).
 class EConfigError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EConfigError(const std::string &Message, const std::string &English = {})
+        : std::runtime_error(Message)
+        , FEnglish(English.empty() ? Message : English)
+    { }
+    const std::string &English() const { return FEnglish; }
+
+private:
+    std::string FEnglish;
 };
 
 // The byte stream of Config.

@@ -18,6 +18,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -92,7 +93,8 @@ TPrintPage PageOf(QPainter &Painter, QPagedPaintDevice &Device)
     return { Painter, Device.width(), Device.height(), Device.logicalDpiX(), Device.logicalDpiY(),
         [&Device] {
             if (!Device.newPage())
-                throw EPrintError(Tr::tr("无法开始新的一页").toStdString());
+                throw EPrintError(
+                    Tr::tr("无法开始新的一页").toStdString(), "cannot begin a new page");
         },
         [&Device](const QPageLayout &Layout) { Device.setPageLayout(Layout); } };
 }
@@ -446,20 +448,23 @@ void PrintToPdf(
         writer.setCreator(QCoreApplication::applicationName());
         QPainter painter;
         if (!painter.begin(&writer))
-            throw EPrintError("cannot start drawing", "cannot start drawing");
+            throw EPrintError(Tr::tr("无法开始绘制页面").toStdString(), "cannot start drawing");
         TPrintPage page = PageOf(painter, writer);
         Print(page);
         if (!painter.end())
-            throw EPrintError("cannot finish drawing", "cannot finish drawing");
+            throw EPrintError(Tr::tr("无法完成绘制页面").toStdString(), "cannot finish drawing");
     }
     qint64 done = 0;
     while (done < pdf.size()) {
         const qint64 n = Device.write(pdf.constData() + done, pdf.size() - done);
         if (n <= 0) {
-            const QString reason = Device.errorString().isEmpty() || n == 0
-                ? Tr::tr("只写入了 %1 / %2 字节").arg(done).arg(pdf.size())
-                : Device.errorString();
-            throw EPrintError(reason.toStdString(), reason.toStdString());
+            if (Device.errorString().isEmpty() || n == 0)
+                throw EPrintError(
+                    Tr::tr("只写入了 %1 / %2 字节").arg(done).arg(pdf.size()).toStdString(),
+                    "only " + std::to_string(done) + " of " + std::to_string(pdf.size())
+                        + " bytes were written");
+            throw EPrintError(
+                Device.errorString().toStdString(), Device.errorString().toStdString());
         }
         done += n;
     }
@@ -469,27 +474,28 @@ void PrintToPdfFile(
     const QString &Path, const QPageLayout &Layout, const std::function<void(TPrintPage &)> &Print)
 {
     QSaveFile file(Path);
-    const auto cannotWrite = [&](const QString &reason) {
+    // The reason as shown, and in English (EPrintError::Reason).
+    const auto cannotWrite = [&](const QString &reason, const std::string &english) {
         throw EPrintError(Tr::tr("无法写入 PDF 文件“%1”：%2")
                               .arg(QDir::toNativeSeparators(Path), reason)
                               .toStdString(),
-            reason.toStdString());
+            english);
     };
     // A save file replaces its target with a plain file: a pipe or a device (/dev/full) in its
     // place would be gone and the pages never reach it, yet the save would report success.
     const QFileInfo target(Path);
     if (target.exists() && !target.isFile() && !target.isDir())
-        cannotWrite(Tr::tr("这不是普通文件"));
+        cannotWrite(Tr::tr("这不是普通文件"), "not a plain file");
     if (!file.open(QIODevice::WriteOnly))
-        cannotWrite(file.errorString());
+        cannotWrite(file.errorString(), file.errorString().toStdString());
     try {
         PrintToPdf(file, Layout, Print);
     } catch (const EPrintError &e) {
         if (!e.Reason().empty())
-            cannotWrite(QString::fromStdString(e.Reason()));
+            cannotWrite(QString::fromUtf8(e.what()), e.Reason());
         throw;
     }
     // The save file keeps the old file until every byte is on the disk: a full disk fails here.
     if (!file.commit())
-        cannotWrite(file.errorString());
+        cannotWrite(file.errorString(), file.errorString().toStdString());
 }

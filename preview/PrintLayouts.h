@@ -20,7 +20,9 @@ class TMaterialType;
 class TPrintConfig;
 
 // A print job that cannot be started or written. what() is the UTF-8 message shown to the user;
-// Reason() what the system said, when known (for messages of the command-line tool).
+// Reason() why, in English, for the messages of the command-line tool (which speaks English
+// whatever the program's language): the system's own words (untranslated there) or the
+// program's; empty when nothing more is known.
 class EPrintError : public std::runtime_error
 {
 public:

@@ -779,7 +779,7 @@ void WriteWorkshopPdf(const QString &Path, const TWorkshopDocument &Doc)
         throw EPrintError(Tr::tr("无法写入 PDF 文件“%1”：%2")
                               .arg(QDir::toNativeSeparators(Path), Reason)
                               .toStdString(),
-            Reason.toStdString());
+            "no layout to print");
     }
     PrintToPdfFile(Path, Doc.PageLayout(0),
         [&](TPrintPage &Page) { PaintPages(Page, Doc, 0, Doc.PageCount() - 1); });

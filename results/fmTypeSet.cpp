@@ -9,6 +9,7 @@
 #include "DrawMaterial.h"
 #include "DxfWriter.h"
 #include "LabelWriter.h"
+#include "LayoutFolder.h"
 #include "LayoutFromEngine.h"
 #include "RowSet.h"
 #include "RunReport.h"
@@ -586,6 +587,7 @@ void TfrmTypeSet::actYHJSExecute()
     actYHJS->setEnabled(false);
     ClearTabs();
     FRunComplete = false;
+    FRunEnded = false;
     actConfirm->setEnabled(false);
     Panel4_Tag = 0;
     Panel7_Tag = 0;
@@ -952,6 +954,7 @@ void TfrmTypeSet::addSheetUsage(const QString &Name, int Width, int Height, int 
 
 void TfrmTypeSet::abnormalEnd()
 {
+    FRunEnded = true;
     ProgressBar1->setValue(0);
     CostTime = tickCount() - CostTime;
     StatusPane0->setText(tr("计算异常,耗时:%1ms").arg(CostTime));
@@ -968,6 +971,7 @@ void TfrmTypeSet::completeRun()
 {
     ++FRunSerial;
     FRunComplete = true;
+    FRunEnded = true;
     actConfirm->setEnabled(true);
     ProgressBar1->setValue(0);
     CostTime = tickCount() - CostTime;
@@ -1220,8 +1224,25 @@ void TfrmTypeSet::showCutList(TDrawMaterial &View)
     lblOffcuts->setText(kept.isEmpty() ? tr("余料：无") : tr("余料：\n") + kept.join(u'\n'));
 }
 
+bool TfrmTypeSet::checkLayoutsFor(QAction *Command)
+{
+    if (!FLayouts.isEmpty())
+        return true;
+    if (Command->isCheckable())
+        Command->setChecked(false);
+    const TNoLayouts why
+        = FRunning ? TNoLayouts::Running : (FRunEnded ? TNoLayouts::EmptyRun : TNoLayouts::NoRun);
+    Dialogs::showInformation(
+        this, noLayoutsText(Command->text().remove(u'…').remove(u'&'), why), tr("提示"));
+    return false;
+}
+
 void TfrmTypeSet::actCutsExecute()
 {
+    // Turning the cut plan off needs no layouts (it may be on from an earlier run); turning it
+    // on does.
+    if (actCuts->isChecked() && !checkLayoutsFor(actCuts))
+        return;
     FShowCuts = actCuts->isChecked();
     for (const TLayout &l : std::as_const(FLayouts))
         if (l.View)
@@ -1232,7 +1253,7 @@ void TfrmTypeSet::actCutsExecute()
 
 void TfrmTypeSet::actWorkshopExecute()
 {
-    if (FLayouts.isEmpty())
+    if (!checkLayoutsFor(actWorkshop))
         return;
     TfrmWorkshop::Open(
         *this, WorkshopInfo(HandOffProject, HandOffScheme), std::max(0, FTabIndex), this);
@@ -1305,14 +1326,14 @@ QStringList TfrmTypeSet::ExportDrawings(const QString &Folder, const QString &Su
 
 void TfrmTypeSet::ExportLabels(const QString &Path)
 {
-    const QList<TLabel> labels
-        = LabelsForLayouts(LayoutsFromEngine(FEngine), HandOffProject, HandOffScheme, HandOffParts);
+    const QList<TLabel> labels = LabelsForLayouts(
+        LayoutsFromEngine(FEngine), HandOffProject, HandOffScheme, HandOffParts, HandOffSchemeCode);
     SaveBytes(Path, LabelsPdf(labels, LabelSettingsFromApp()));
 }
 
 void TfrmTypeSet::actExportTablesExecute()
 {
-    if (FLayouts.isEmpty())
+    if (!checkLayoutsFor(actExportTables))
         return;
     const QString path = askSavePath(tr("导出用料表"),
         tr("Excel 工作簿 (*.xlsx);;CSV 文件（每个排版的零件） (*.csv)"), tr("用料表.xlsx"));
@@ -1324,31 +1345,90 @@ void TfrmTypeSet::actExportTablesExecute()
 
 void TfrmTypeSet::actExportDxfExecute()
 {
-    if (FLayouts.isEmpty())
+    if (!checkLayoutsFor(actExportDxf))
         return;
     const QString folder = askFolder(tr("选择保存 DXF 排版图的文件夹"));
     if (folder.isEmpty())
         return;
     const QStringList files = ExportDrawings(folder, u"dxf"_s);
     setStatusText(
-        tr("已导出 %1 个 DXF 文件到：%2").arg(files.size()).arg(QDir::toNativeSeparators(folder)));
+        tr("已导出 %1 个 DXF 文件到：%2").arg(files.size()).arg(QDir::toNativeSeparators(folder))
+        + TidyLeftoverDrawings(folder, files, u"dxf"_s));
 }
 
 void TfrmTypeSet::actExportSvgExecute()
 {
-    if (FLayouts.isEmpty())
+    if (!checkLayoutsFor(actExportSvg))
         return;
     const QString folder = askFolder(tr("选择保存 SVG 排版图的文件夹"));
     if (folder.isEmpty())
         return;
     const QStringList files = ExportDrawings(folder, u"svg"_s);
     setStatusText(
-        tr("已导出 %1 个 SVG 文件到：%2").arg(files.size()).arg(QDir::toNativeSeparators(folder)));
+        tr("已导出 %1 个 SVG 文件到：%2").arg(files.size()).arg(QDir::toNativeSeparators(folder))
+        + TidyLeftoverDrawings(folder, files, u"svg"_s));
+}
+
+namespace {
+
+// Up to ten file names a line, then how many more.
+QString nameList(const QStringList &Names)
+{
+    constexpr qsizetype Shown = 10;
+    QStringList lines = Names.mid(0, Shown);
+    if (Names.size() > Shown)
+        lines << TfrmTypeSet::tr("……另有 %1 个").arg(Names.size() - Shown);
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+QString TfrmTypeSet::leftoverDrawingsText(const QString &Folder, const TLeftoverDrawings &Left)
+{
+    const QString folder = QDir::toNativeSeparators(Folder);
+    if (Left.Ours.isEmpty())
+        return tr("文件夹“%1”里还有名字像排版图的文件，不是这次导出的：\n%2\n\n"
+                  "它们不是本程序写出的，或者写出后被改动过，程序不会删除。"
+                  "请自行检查或删除，以免按旧图下料。")
+            .arg(folder, nameList(Left.Others));
+    QString text
+        = tr("文件夹“%1”里还有以前导出的排版图，不属于这次的排样，按它们下料会出错：\n%2\n\n"
+             "删除这些旧排版图吗？（只删除本程序写出且没有改动过的文件）")
+              .arg(folder, nameList(Left.Ours));
+    if (!Left.Others.isEmpty())
+        text += tr("\n\n下面这些文件名字像排版图，但不是本程序写出的，或者写出后被改动过，"
+                   "不会删除，请自行检查：\n%1")
+                    .arg(nameList(Left.Others));
+    return text;
+}
+
+QString TfrmTypeSet::TidyLeftoverDrawings(
+    const QString &Folder, const QStringList &Written, const QString &Suffix)
+{
+    const TLeftoverDrawings left = LeftoverDrawings(Folder, Written, Suffix);
+    if (left.isEmpty())
+        return {};
+    const QString title = tr("以前导出的排版图");
+    const QString text = leftoverDrawingsText(Folder, left);
+    if (left.Ours.isEmpty()) {
+        Dialogs::showInformation(this, text, title);
+        return tr("；旧排版图留下 %1 个").arg(left.Others.size());
+    }
+    if (!Dialogs::askOkCancel(this, text, title))
+        return tr("；旧排版图留下 %1 个").arg(left.Ours.size() + left.Others.size());
+    const QStringList stay = RemoveSignedDrawings(Folder, left.Ours);
+    if (!stay.isEmpty())
+        Dialogs::showError(
+            this, tr("以下旧排版图没有删除，请自行检查或删除：\n%1").arg(nameList(stay)), title);
+    const qsizetype removed = left.Ours.size() - stay.size();
+    const qsizetype remaining = stay.size() + left.Others.size();
+    return remaining > 0 ? tr("；旧排版图删除 %1 个，留下 %2 个").arg(removed).arg(remaining)
+                         : tr("；旧排版图删除 %1 个").arg(removed);
 }
 
 void TfrmTypeSet::actLabelsExecute()
 {
-    if (FLayouts.isEmpty())
+    if (!checkLayoutsFor(actLabels))
         return;
     const QString path = askSavePath(tr("打印标签"), tr("PDF 文件 (*.pdf)"), tr("零件标签.pdf"));
     if (path.isEmpty())

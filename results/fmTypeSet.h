@@ -9,20 +9,22 @@
 // A run of thousands of layouts stays light: a layout's view is created the first time it is
 // shown, previewed or printed, and drawn from the engine's strips then; the report is built once.
 
-#include "LayoutSource.h"
 #include "ExchangeTypes.h"
+#include "LayoutFolder.h"
+#include "LayoutSource.h"
 #include "RunReport.h"
 
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QFont>
 #include <QWidget>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -73,6 +75,9 @@ public:
     // name and the part rows as entered (in the engine's order), for printouts and labels.
     QString HandOffProject;
     QString HandOffScheme;
+    // The scheme's code in the labels' piece codes, unique within the project (SchemeCodes);
+    // without it the digits of the scheme's name.
+    std::optional<QString> HandOffSchemeCode;
     QList<TPartRow> HandOffParts;
 
     // ---- controls ----
@@ -192,6 +197,27 @@ public:
     QString SchemeName() const override { return HandOffScheme; }
 
     // ---- workshop output ----
+    // 锯切顺序, 车间图 and the commands of 导出 work from the layouts of a run. Without layouts
+    // they do nothing but say why and what to do: noLayoutsText, with the command's name.
+    enum class TNoLayouts {
+        NoRun, // nothing computed yet
+        Running, // a deep run is still computing
+        EmptyRun // the last run placed nothing
+    };
+    static QString noLayoutsText(const QString &Command, TNoLayouts Why)
+    {
+        switch (Why) {
+        case TNoLayouts::Running:
+            return tr("正在优化计算，还没有排样结果：请等计算结束后再使用“%1”。").arg(Command);
+        case TNoLayouts::EmptyRun:
+            return tr("这次优化计算没有排出任何排版，“%"
+                      "1”没有可用的内容：请检查零件和原材料后重新优化计算。")
+                .arg(Command);
+        case TNoLayouts::NoRun:
+            break;
+        }
+        return tr("还没有排样结果：请先点击“优化计算”排样，再使用“%1”。").arg(Command);
+    }
     void actCutsExecute();
     void actWorkshopExecute();
     void actExportTablesExecute();
@@ -203,6 +229,14 @@ public:
     void ExportTables(const QString &Path);
     // Writes one drawing per layout into Folder ("dxf" or "svg"); returns the files written.
     QStringList ExportDrawings(const QString &Folder, const QString &Suffix);
+    // After ExportDrawings wrote Written: drawings of the same kind and naming that an earlier
+    // export left in Folder are named to the user (an operator would take them for this run's).
+    // Those this program wrote and nobody changed since may be removed, when the user agrees;
+    // other files are never touched. Returns what the status line adds ("；旧排版图删除 2 个").
+    QString TidyLeftoverDrawings(
+        const QString &Folder, const QStringList &Written, const QString &Suffix);
+    // The message about them: a question when some can be removed, else a notice.
+    static QString leftoverDrawingsText(const QString &Folder, const TLeftoverDrawings &Left);
     // Writes one label per piece of the run to a PDF file at Path.
     void ExportLabels(const QString &Path);
 
@@ -234,6 +268,7 @@ private:
     };
     int FRunSerial = 0; // completed runs of this window; the current one's number while complete
     bool FRunComplete = false; // the layouts shown are those of a completed run
+    bool FRunEnded = false; // a run has ended (completed or not) and nothing has started since
     int FConfirmedSerial = 0; // the run confirmed last (0: none)
 
     void createToolBar();
@@ -260,6 +295,9 @@ private:
     void writeReport(bool Deep);
     void fitViewsArea();
     void showCutList(TDrawMaterial &View);
+    // True when the run has layouts; otherwise shows noLayoutsText for Command (unticking it
+    // when it is a switch) and returns false.
+    bool checkLayoutsFor(QAction *Command);
     QString askSavePath(const QString &Title, const QString &Filter, const QString &Name);
     QString askFolder(const QString &Title);
 

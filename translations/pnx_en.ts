@@ -487,6 +487,14 @@
         <source>这不是普通文件</source>
         <translation>it is not a plain file</translation>
     </message>
+    <message>
+        <source>无法开始绘制页面</source>
+        <translation>cannot start drawing the pages</translation>
+    </message>
+    <message>
+        <source>无法完成绘制页面</source>
+        <translation>cannot finish drawing the pages</translation>
+    </message>
 </context>
 <context>
     <name>ProductInfo</name>
@@ -2710,6 +2718,74 @@ Sheets whose stock is used up: %1. Add to their stock, or offer other sheets in 
         <source>深度优化</source>
         <comment>tool tip</comment>
         <translation>Deep optimization</translation>
+    </message>
+    <message>
+        <source>……另有 %1 个</source>
+        <translation>…and %1 more</translation>
+    </message>
+    <message>
+        <source>文件夹“%1”里还有名字像排版图的文件，不是这次导出的：
+%2
+
+它们不是本程序写出的，或者写出后被改动过，程序不会删除。请自行检查或删除，以免按旧图下料。</source>
+        <translation>The folder “%1” also holds files named like layout drawings that this export did not write:
+%2
+
+They were not written by this program, or were changed after it wrote them, so the program leaves them alone. Check or delete them yourself, so that nobody cuts from an old drawing.</translation>
+    </message>
+    <message>
+        <source>文件夹“%1”里还有以前导出的排版图，不属于这次的排样，按它们下料会出错：
+%2
+
+删除这些旧排版图吗？（只删除本程序写出且没有改动过的文件）</source>
+        <translation>The folder “%1” still holds drawings of an earlier export that do not belong to these layouts; cutting from them would go wrong:
+%2
+
+Delete these old drawings? (Only files this program wrote and nobody changed are deleted.)</translation>
+    </message>
+    <message>
+        <source>
+
+下面这些文件名字像排版图，但不是本程序写出的，或者写出后被改动过，不会删除，请自行检查：
+%1</source>
+        <translation>
+
+These files are named like layout drawings but were not written by this program, or were changed after it wrote them; they are not deleted, check them yourself:
+%1</translation>
+    </message>
+    <message>
+        <source>以前导出的排版图</source>
+        <translation>Drawings of an earlier export</translation>
+    </message>
+    <message>
+        <source>；旧排版图留下 %1 个</source>
+        <translation>; %1 earlier drawings left</translation>
+    </message>
+    <message>
+        <source>以下旧排版图没有删除，请自行检查或删除：
+%1</source>
+        <translation>These old drawings were not deleted; check or delete them yourself:
+%1</translation>
+    </message>
+    <message>
+        <source>；旧排版图删除 %1 个，留下 %2 个</source>
+        <translation>; %1 earlier drawings deleted, %2 left</translation>
+    </message>
+    <message>
+        <source>；旧排版图删除 %1 个</source>
+        <translation>; %1 earlier drawings deleted</translation>
+    </message>
+    <message>
+        <source>正在优化计算，还没有排样结果：请等计算结束后再使用“%1”。</source>
+        <translation>Optimizing, there are no layouts yet: use “%1” once the optimization has finished.</translation>
+    </message>
+    <message>
+        <source>这次优化计算没有排出任何排版，“%1”没有可用的内容：请检查零件和原材料后重新优化计算。</source>
+        <translation>This optimization made no layouts, so “%1” has nothing to work from: check the parts and sheets and optimize again.</translation>
+    </message>
+    <message>
+        <source>还没有排样结果：请先点击“优化计算”排样，再使用“%1”。</source>
+        <translation>There are no layouts yet: click “Optimize” first, then use “%1”.</translation>
     </message>
 </context>
 <context>

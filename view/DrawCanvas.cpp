@@ -105,3 +105,11 @@ int TDrawCanvas::TextHeight(const QString &) const
     // Every text of one font has the cell height of that font.
     return FMetrics.height();
 }
+
+QRect TDrawCanvas::TextArea(const QString &s) const
+{
+    const QRect cell(0, 0, TextWidth(s), TextHeight(s));
+    if (s.isEmpty())
+        return cell;
+    return cell | FMetrics.tightBoundingRect(s).translated(0, FMetrics.ascent());
+}

@@ -71,6 +71,9 @@ public:
 
     int TextWidth(const QString &s) const;
     int TextHeight(const QString &s) const;
+    // What TextOut(0, 0, s) covers: its cell, and any ink beyond it (a glyph of another font
+    // that overhangs its advance).
+    QRect TextArea(const QString &s) const;
 
 private:
     QPainter &FPainter;

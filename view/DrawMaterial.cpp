@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -651,15 +652,35 @@ void TCustomDrawMaterial::PaintTo(QPainter &Painter) const
     FrameSet(canvas, r);
     DrawinRect(canvas);
     DrawSheetMarks(canvas);
-    // The parts' texts, which the cut numbers keep clear of where they can.
-    QList<QRect> texts;
-    DrawMaterials(canvas, FShowCuts ? &texts : nullptr);
-    if (FShowCuts)
+    // With the cut plan, the cuts' numbers are placed first, clear of the parts' texts; a text
+    // that had to give way to a number is left out.
+    const bool cuts = FShowCuts && FCutPlan;
+    const TCutTexts texts = cuts ? PlanCutTexts(canvas) : TCutTexts();
+    const TTextPass pass { nullptr, nullptr, cuts ? &texts.Hidden : nullptr,
+        cuts ? &texts.Moved : nullptr };
+    DrawMaterials(canvas, pass);
+    if (cuts)
         DrawCutPlan(canvas, texts);
     // Paper shows neither selection nor marks; Selectindex may also lag behind a collection
     // that was replaced or shortened, and then there is nothing to show.
     if (!FPrinter && !FReadOnly && FSelectIndex >= 0 && FSelectIndex < FMaterials->Count())
-        DrawSelectMaterial(canvas);
+        DrawSelectMaterial(canvas, pass);
+}
+
+TCustomDrawMaterial::TDrawnTexts TCustomDrawMaterial::DrawnTexts(QPainter &Painter) const
+{
+    TDrawCanvas canvas(Painter);
+    TDrawnTexts out;
+    if (FShowCuts && FCutPlan) {
+        const TCutTexts texts = PlanCutTexts(canvas);
+        out.Captions = texts.Shown;
+        out.Numbers = texts.Numbers;
+    } else {
+        for (int i = 0; i < FMaterials->Count(); ++i)
+            DrawPartTexts(
+                canvas, InsideFrames(PartRect(i)), *FMaterials->GetItem(i), { &out.Captions });
+    }
+    return out;
 }
 
 void TCustomDrawMaterial::Frame(TDrawCanvas &Canvas, TPixelRect &R, const QColor &TopColor,
@@ -698,6 +719,16 @@ void TCustomDrawMaterial::FrameSet(TDrawCanvas &Canvas, TPixelRect &R) const
     bevel(FBevelOuter);
     Frame(Canvas, R, border, border, FBorderWidth);
     bevel(FBevelInner);
+}
+
+TPixelRect TCustomDrawMaterial::InsideFrames(TPixelRect R) const
+{
+    // As FrameSet leaves it: each frame takes its width off every side.
+    int width = std::max(0, FBorderWidth);
+    for (const TBevelCut bevel : { FBevelOuter, FBevelInner })
+        if (bevel != TBevelCut::bvNone)
+            width += std::max(0, FBevelWidth);
+    return R.Inflated(-width);
 }
 
 void TCustomDrawMaterial::DrawinRect(TDrawCanvas &Canvas) const
@@ -812,7 +843,7 @@ void TCustomDrawMaterial::DrawGrainLines(QPainter &Painter, const TPixelRect &r,
     Painter.restore();
 }
 
-void TCustomDrawMaterial::DrawMaterials(TDrawCanvas &Canvas, QList<QRect> *Texts) const
+void TCustomDrawMaterial::DrawMaterials(TDrawCanvas &Canvas, const TTextPass &Pass) const
 {
     const double dpi = Canvas.Painter().device() ? Canvas.Painter().device()->logicalDpiX() : 96.0;
     const double dots = FPrinter ? dpi / 96.0 : 1.0;
@@ -836,14 +867,15 @@ void TCustomDrawMaterial::DrawMaterials(TDrawCanvas &Canvas, QList<QRect> *Texts
                 FPrinter ? QColor(170, 170, 170) : QColor(200, 160, 110), 8 * dots);
         FrameSet(Canvas, r);
         Canvas.SetBrushClear(true);
-        DrawPartTexts(Canvas, r, item, Texts);
+        // Inside the frames, as the texts were measured (PlanCutTexts, DrawnTexts).
+        DrawPartTexts(Canvas, InsideFrames(PartRect(i)), item, Pass);
         if (FPrinter)
             Canvas.SetBrushClear(false);
     }
 }
 
 void TCustomDrawMaterial::DrawPartTexts(
-    TDrawCanvas &Canvas, const TPixelRect &r, const TDrawMaterialItem &item, QList<QRect> *Texts)
+    TDrawCanvas &Canvas, const TPixelRect &r, const TDrawMaterialItem &item, const TTextPass &Pass)
 {
     // A part carries its name in the middle and its size as entered in the top left corner,
     // on screen and on paper alike. A printout is read at the saw: texts that run into each
@@ -863,15 +895,33 @@ void TCustomDrawMaterial::DrawPartTexts(
     const bool sizeInside = ts <= W && th <= H;
     const bool apart = name.isEmpty() || nameTop >= th || nameLeft >= ts;
     // Writes s at (x, y) of the part's box, or of the part turned a quarter left (reading
-    // upwards), and notes where it went.
+    // upwards), as the pass says.
     QPainter &painter = Canvas.Painter();
     const auto put = [&](bool turned, qint64 x, qint64 y, const QString &s) {
-        Canvas.TextOut(x, y, s);
-        if (Texts && !s.isEmpty()) {
-            const qint64 tw = Canvas.TextWidth(s);
-            *Texts << (turned ? QRect(int(r.Left + y), int(r.Bottom - x - tw), int(th), int(tw))
-                              : QRect(int(r.Left + x), int(r.Top + y), int(tw), int(th)));
+        if (s.isEmpty())
+            return;
+        const QRect a = Canvas.TextArea(s);
+        const QRect at = turned ? QRect(int(r.Left + y + a.top()),
+                             int(r.Bottom - x - a.left() - a.width()), a.height(), a.width())
+                                : a.translated(int(r.Left + x), int(r.Top + y));
+        if (Pass.Measured) {
+            *Pass.Measured << at;
+            if (Pass.Rooms)
+                *Pass.Rooms << r.toQRect();
+            return;
         }
+        if (Pass.Hidden && Pass.Hidden->contains(at))
+            return;
+        QPoint by;
+        if (Pass.Moved)
+            for (const auto &[from, offset] : *Pass.Moved)
+                if (from == at)
+                    by = offset;
+        // The offset is the device's; the text's own axes are turned a quarter with it.
+        if (turned)
+            Canvas.TextOut(x - by.y(), y + by.x(), s);
+        else
+            Canvas.TextOut(x + by.x(), y + by.y(), s);
     };
     if (nameInside && sizeInside && apart) {
         painter.save();
@@ -916,7 +966,9 @@ void TCustomDrawMaterial::DrawPartTexts(
             return;
         }
     }
-    for (const QString *only : { &name, &size }) {
+    // Alone, the size needs no blanks before it.
+    const QString sizeAlone = item.SizeText();
+    for (const QString *only : { &name, &sizeAlone }) {
         const qint64 tw = Canvas.TextWidth(*only);
         for (const bool turned : { false, true }) {
             const qint64 w = turned ? H : W, hgt = turned ? W : H;
@@ -929,7 +981,7 @@ void TCustomDrawMaterial::DrawPartTexts(
     }
 }
 
-void TCustomDrawMaterial::DrawSelectMaterial(TDrawCanvas &Canvas) const
+void TCustomDrawMaterial::DrawSelectMaterial(TDrawCanvas &Canvas, const TTextPass &Pass) const
 {
     const TDrawMaterialItem &item = *FMaterials->GetItem(FSelectIndex);
     TPixelRect r = PartRect(FSelectIndex);
@@ -939,7 +991,7 @@ void TCustomDrawMaterial::DrawSelectMaterial(TDrawCanvas &Canvas) const
         DrawGrainLines(Canvas.Painter(), r, item.Grain(), QColor(200, 160, 110), 8);
     FrameSet(Canvas, r);
     Canvas.SetBrushClear(true);
-    DrawPartTexts(Canvas, r, item, nullptr);
+    DrawPartTexts(Canvas, InsideFrames(PartRect(FSelectIndex)), item, Pass);
     if (!FGuage)
         return;
 
@@ -974,7 +1026,316 @@ void TCustomDrawMaterial::DrawSelectMaterial(TDrawCanvas &Canvas) const
     Canvas.TextOut(L - O, T + h(B - T - mHeight), hgt);
 }
 
-void TCustomDrawMaterial::DrawCutPlan(TDrawCanvas &Canvas, const QList<QRect> &Texts) const
+namespace {
+
+// The places a cut's number may take, in the order they are preferred (see PlaceCutNumbers),
+// and the area they cover together.
+struct TNumberPlaces
+{
+    QList<QRect> Boxes;
+    QRect Reach;
+};
+
+TNumberPlaces numberPlaces(const QLine &Line, const QSize &Size, int Clearance)
+{
+    const int w = std::max(1, Size.width()), hgt = std::max(1, Size.height());
+    const bool vertical = Line.x1() == Line.x2() && Line.y1() != Line.y2();
+    const int from = vertical ? std::min(Line.y1(), Line.y2()) : std::min(Line.x1(), Line.x2());
+    const int to = vertical ? std::max(Line.y1(), Line.y2()) : std::max(Line.x1(), Line.x2());
+    const int at = vertical ? Line.x1() : Line.y1();
+    const int along = vertical ? hgt : w; // the box's extent along the line
+    const int across = vertical ? w : hgt;
+
+    // Where the box's middle may go along the line: the middle first, then ever further out,
+    // alternately towards both ends, the ends themselves last.
+    QList<int> centres;
+    const int lo = from + along / 2, hi = to - (along - along / 2);
+    const int mid = from + (to - from) / 2;
+    centres << mid;
+    if (hi > lo) {
+        const int step = std::max({ 1, along / 3, (hi - lo) / 24 });
+        for (int d = step; mid - d > lo || mid + d < hi; d += step) {
+            if (mid - d > lo)
+                centres << mid - d;
+            if (mid + d < hi)
+                centres << mid + d;
+        }
+        centres << lo << hi;
+    }
+    // Centred on the line, then beside it (left or above, right or below), clear of the line.
+    TNumberPlaces out;
+    for (const int side : { 0, -1, 1 })
+        for (const int centre : std::as_const(centres)) {
+            const int start = centre - along / 2;
+            const int off = side == 0 ? at - across / 2
+                                      : (side < 0 ? at - Clearance - across : at + Clearance + 1);
+            out.Boxes << (vertical ? QRect(off, start, w, hgt) : QRect(start, off, w, hgt));
+        }
+    for (const QRect &r : std::as_const(out.Boxes))
+        out.Reach |= r;
+    out.Reach.adjust(-Clearance, -Clearance, Clearance, Clearance);
+    return out;
+}
+
+} // namespace
+
+TCutNumberPlacement PlaceCutNumbers(const QList<QLine> &Cuts, const QList<QSize> &Sizes,
+    const QList<QRect> &Captions, const QRect &Bounds, int Clearance, const QList<QRect> &Rooms)
+{
+    const int c = std::max(0, Clearance);
+    QList<TNumberPlaces> places;
+    for (qsizetype i = 0; i < Cuts.size(); ++i)
+        places << numberPlaces(Cuts[i], Sizes.value(i), c);
+    TCutNumberPlacement out;
+    out.Captions = Captions; // where they are now
+    QList<bool> hidden(Captions.size(), false);
+    const auto kept = [c](const QRect &r) { return r.adjusted(-c, -c, c, c); };
+    const auto meetsCaption = [&](const QRect &r, qsizetype except = -1) {
+        for (qsizetype k = 0; k < out.Captions.size(); ++k)
+            if (k != except && !hidden[k] && out.Captions[k].intersects(r))
+                return true;
+        return false;
+    };
+    const auto meetsNumber = [&](const QRect &r) {
+        return std::any_of(out.Boxes.begin(), out.Boxes.end(),
+            [&](const QRect &n) { return kept(n).intersects(r); });
+    };
+    // What lies near enough to meet one of the places of cut i: captions still shown, and the
+    // numbers placed so far.
+    const auto near = [&](qsizetype i, QList<qsizetype> &captions, QList<qsizetype> &numbers) {
+        captions.clear();
+        numbers.clear();
+        for (qsizetype k = 0; k < out.Captions.size(); ++k)
+            if (!hidden[k] && out.Captions[k].intersects(places[i].Reach))
+                captions << k;
+        for (qsizetype k = 0; k < out.Boxes.size(); ++k)
+            if (out.Boxes[k].intersects(places[i].Reach))
+                numbers << k;
+    };
+    // Whether cut j has a place that meets nothing now.
+    const auto hasClearPlace = [&](qsizetype j) {
+        QList<qsizetype> captions, numbers;
+        near(j, captions, numbers);
+        for (const QRect &r : std::as_const(places[j].Boxes)) {
+            if (!Bounds.contains(r))
+                continue;
+            const QRect k = kept(r);
+            if (std::none_of(captions.begin(), captions.end(),
+                    [&](qsizetype n) { return out.Captions[n].intersects(k); })
+                && std::none_of(numbers.begin(), numbers.end(),
+                    [&](qsizetype n) { return out.Boxes[n].intersects(k); }))
+                return true;
+        }
+        return false;
+    };
+    // Caption n moved along its longer side, within its room, clear of Box (kept), of every
+    // other caption shown and of every number: the nearest such place, or nothing.
+    const auto moved = [&](qsizetype n, const QRect &Box) -> std::optional<QRect> {
+        const QRect room = Rooms.value(n);
+        const QRect from = out.Captions[n];
+        if (!room.isValid() || !room.contains(from))
+            return std::nullopt;
+        const bool upright = from.height() > from.width();
+        QList<int> offsets;
+        if (upright)
+            offsets = { Box.top() - from.height() - from.top(), Box.bottom() + 1 - from.top(),
+                room.top() - from.top(), room.bottom() - from.bottom() };
+        else
+            offsets = { Box.left() - from.width() - from.left(), Box.right() + 1 - from.left(),
+                room.left() - from.left(), room.right() - from.right() };
+        std::sort(
+            offsets.begin(), offsets.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
+        for (const int d : std::as_const(offsets)) {
+            const QRect to = upright ? from.translated(0, d) : from.translated(d, 0);
+            if (d != 0 && room.contains(to) && !to.intersects(Box) && !meetsCaption(to, n)
+                && !meetsNumber(to))
+                return to;
+        }
+        return std::nullopt;
+    };
+
+    QList<qsizetype> nearCaptions, nearNumbers;
+    for (qsizetype i = 0; i < Cuts.size(); ++i) {
+        near(i, nearCaptions, nearNumbers);
+        struct TCost
+        {
+            int Numbers = -1, Captions = 0;
+        };
+        const auto costOf = [&](const QRect &r) {
+            const QRect k = kept(r);
+            TCost cost { 0, 0 };
+            for (const qsizetype n : std::as_const(nearNumbers))
+                cost.Numbers += out.Boxes[n].intersects(k) ? 1 : 0;
+            for (const qsizetype n : std::as_const(nearCaptions))
+                cost.Captions += out.Captions[n].intersects(k) ? 1 : 0;
+            return cost;
+        };
+        QRect best;
+        TCost bestCost;
+        QList<QRect> tied; // the cheapest places when none is clear
+        QList<QRect> free; // places that meet captions only, in order
+        for (const QRect &r : std::as_const(places[i].Boxes)) {
+            if (!Bounds.contains(r))
+                continue;
+            const TCost cost = costOf(r);
+            if (cost.Numbers == 0 && cost.Captions == 0) {
+                best = r;
+                bestCost = cost;
+                tied.clear();
+                free.clear();
+                break;
+            }
+            if (cost.Numbers == 0)
+                free << r;
+            if (bestCost.Numbers < 0 || cost.Numbers < bestCost.Numbers
+                || (cost.Numbers == bestCost.Numbers && cost.Captions < bestCost.Captions)) {
+                best = r;
+                bestCost = cost;
+                tied = { r };
+            } else if (cost.Numbers == bestCost.Numbers && cost.Captions == bestCost.Captions) {
+                tied << r;
+            }
+        }
+        // No place is clear: the first one whose captions can all move out of its way.
+        bool cleared = false;
+        for (const QRect &r : std::as_const(free)) {
+            const QList<QRect> before = out.Captions;
+            const QRect k = kept(r);
+            bool all = true;
+            for (const qsizetype n : std::as_const(nearCaptions)) {
+                if (!out.Captions[n].intersects(k))
+                    continue;
+                const std::optional<QRect> to = moved(n, k);
+                if (!to) {
+                    all = false;
+                    break;
+                }
+                out.Captions[n] = *to;
+            }
+            if (all) {
+                best = r;
+                cleared = true;
+                break;
+            }
+            out.Captions = before;
+        }
+        if (cleared) {
+            out.Boxes << best;
+            continue;
+        }
+        if (bestCost.Numbers < 0) {
+            best = places[i].Boxes.first(); // no place within Bounds: the line's middle
+        } else if (tied.size() > 1) {
+            // Captions have to give way: rather those that a later cut would have to cover
+            // too, so that fewer go in all.
+            QList<qsizetype> later;
+            for (qsizetype j = i + 1; j < Cuts.size(); ++j)
+                if (places[j].Reach.intersects(places[i].Reach) && !hasClearPlace(j))
+                    later << j;
+            int bestWanted = -1;
+            for (const QRect &r : std::as_const(tied)) {
+                int wanted = 0;
+                for (const qsizetype n : std::as_const(nearCaptions))
+                    if (out.Captions[n].intersects(kept(r)))
+                        for (const qsizetype j : std::as_const(later))
+                            wanted += out.Captions[n].intersects(places[j].Reach) ? 1 : 0;
+                if (wanted > bestWanted) {
+                    best = r;
+                    bestWanted = wanted;
+                }
+            }
+        }
+        const QRect k = kept(best);
+        for (const qsizetype n : std::as_const(nearCaptions))
+            if (out.Captions[n].intersects(k))
+                hidden[n] = true;
+        out.Boxes << best;
+    }
+    for (qsizetype k = 0; k < hidden.size(); ++k)
+        if (hidden[k]) {
+            out.Hidden << int(k);
+            out.Captions[k] = Captions[k];
+        }
+    return out;
+}
+
+namespace {
+
+// Lengths on paper follow its resolution; on screen they are pixels.
+int devicePixels(const QPainter &painter, bool printer, double screenPixels)
+{
+    const double dpi = painter.device() ? painter.device()->logicalDpiX() : 96.0;
+    return printer ? std::max(1, int(std::lround(screenPixels * dpi / 96.0))) : int(screenPixels);
+}
+
+} // namespace
+
+TCustomDrawMaterial::TCutTexts TCustomDrawMaterial::PlanCutTexts(TDrawCanvas &Canvas) const
+{
+    TCutTexts out;
+    const TCutPlan *plan = FCutPlan.get();
+    QList<QRect> rooms;
+    for (int i = 0; i < FMaterials->Count(); ++i)
+        DrawPartTexts(
+            Canvas, InsideFrames(PartRect(i)), *FMaterials->GetItem(i), { &out.Captions, &rooms });
+    out.PartTexts = out.Captions.size();
+    out.Shown = out.Captions;
+    if (!plan || !plan->Cuttable)
+        return out;
+    QPainter &painter = Canvas.Painter();
+    const qint64 dx = qint64(FOffSet) + FLeftOffset, dy = qint64(FOffSet) + FTopOffset;
+    const auto px = [&](qint64 mm, qint64 d) { return clampCoord(MulDiv64(mm, FScale, 100) + d); };
+    const int pad = devicePixels(painter, FPrinter, 2);
+    const qint64 th = Canvas.TextHeight(u"M"_s);
+
+    // The offcuts worth keeping carry their sizes where they fit.
+    for (const TOffcut &o : plan->Offcuts) {
+        if (!o.Kept)
+            continue;
+        const TPixelRect r { px(o.X, dx), px(o.Y, dy), px(qint64(o.X) + o.Width, dx),
+            px(qint64(o.Y) + o.Height, dy) };
+        const qint64 W = qint64(r.Right) - r.Left, H = qint64(r.Bottom) - r.Top;
+        const QString sized = tr("余料 ") + QString::number(std::max(o.Width, o.Height)) + u"×"_s
+            + QString::number(std::min(o.Width, o.Height));
+        for (const QString &text : { sized, tr("余料") }) {
+            const qint64 tw = Canvas.TextWidth(text);
+            if (tw + 2 * pad > W || th + 2 * pad > H)
+                continue;
+            out.Captions << QRect(int(r.Left + h(W - tw) - pad), int(r.Top + h(H - th) - pad),
+                int(tw + 2 * pad), int(th + 2 * pad));
+            out.OffcutTexts << text;
+            break;
+        }
+    }
+
+    // Every cut's number in a box on or beside its line, where it covers no text.
+    QList<QLine> lines;
+    QList<QSize> sizes;
+    for (const TCut &c : plan->Cuts) {
+        lines << QLine(px(c.X1, dx), px(c.Y1, dy), px(c.X2, dx), px(c.Y2, dy));
+        sizes << QSize(Canvas.TextWidth(QString::number(c.Number)) + 2 * pad, int(th) + 2 * pad);
+    }
+    // Clear of the line's own width and of the box's frame, which straddles its edge, with a
+    // little white to spare.
+    const int clearance = devicePixels(painter, FPrinter, 2) + 1;
+    const TCutNumberPlacement placed
+        = PlaceCutNumbers(lines, sizes, out.Captions, SheetRect().toQRect(), clearance, rooms);
+    out.Numbers = placed.Boxes;
+    out.Shown.clear();
+    for (qsizetype k = 0; k < out.Captions.size(); ++k) {
+        const QRect &from = out.Captions[k], &to = placed.Captions.value(k, from);
+        if (placed.Hidden.contains(int(k))) {
+            out.Hidden << from;
+            continue;
+        }
+        if (to != from)
+            out.Moved.append({ from, to.topLeft() - from.topLeft() });
+        out.Shown << to;
+    }
+    return out;
+}
+
+void TCustomDrawMaterial::DrawCutPlan(TDrawCanvas &Canvas, const TCutTexts &Texts) const
 {
     const TCutPlan *plan = FCutPlan.get();
     if (!plan)
@@ -983,12 +1344,9 @@ void TCustomDrawMaterial::DrawCutPlan(TDrawCanvas &Canvas, const QList<QRect> &T
     const qint64 dx = qint64(FOffSet) + FLeftOffset, dy = qint64(FOffSet) + FTopOffset;
     const auto px = [&](qint64 mm, qint64 d) { return clampCoord(MulDiv64(mm, FScale, 100) + d); };
     const QColor ink = FPrinter ? QColor(Qt::black) : QColor(200, 0, 0);
-    // Lengths on paper follow its resolution; on screen they are pixels.
+    const auto dots
+        = [&](double screenPixels) { return devicePixels(painter, FPrinter, screenPixels); };
     const double dpi = painter.device() ? painter.device()->logicalDpiX() : 96.0;
-    const auto dots = [&](double screenPixels) {
-        return FPrinter ? std::max(1, int(std::lround(screenPixels * dpi / 96.0)))
-                        : int(screenPixels);
-    };
     const int pad = dots(2);
     const qint64 th = Canvas.TextHeight(u"M"_s);
     const auto label = [&](const QRect &box, const QString &text, const QColor &frame) {
@@ -1012,7 +1370,7 @@ void TCustomDrawMaterial::DrawCutPlan(TDrawCanvas &Canvas, const QList<QRect> &T
         return;
     }
 
-    // The offcuts worth keeping, shaded, with their sizes where they fit.
+    // The offcuts worth keeping, shaded, with their labels as planned.
     const QColor keep = FPrinter ? QColor(150, 150, 150) : QColor(40, 150, 70);
     for (const TOffcut &o : plan->Offcuts) {
         if (!o.Kept)
@@ -1027,58 +1385,22 @@ void TCustomDrawMaterial::DrawCutPlan(TDrawCanvas &Canvas, const QList<QRect> &T
         painter.setBrush(hatch);
         painter.drawRect(r.toQRect());
         painter.restore();
-        const qint64 W = qint64(r.Right) - r.Left, H = qint64(r.Bottom) - r.Top;
-        const QString sized = tr("余料 ") + QString::number(std::max(o.Width, o.Height)) + u"×"_s
-            + QString::number(std::min(o.Width, o.Height));
-        for (const QString &text : { sized, tr("余料") }) {
-            const qint64 tw = Canvas.TextWidth(text);
-            if (tw + 2 * pad > W || th + 2 * pad > H)
-                continue;
-            label(QRect(int(r.Left + h(W - tw) - pad), int(r.Top + h(H - th) - pad),
-                      int(tw + 2 * pad), int(th + 2 * pad)),
-                text, keep.darker(150));
-            break;
-        }
+    }
+    for (qsizetype k = 0; k < Texts.OffcutTexts.size(); ++k) {
+        const QRect &box = Texts.Captions.at(Texts.PartTexts + k);
+        if (!Texts.Hidden.contains(box))
+            label(box, Texts.OffcutTexts[k], keep.darker(150));
     }
 
-    // Every cut where its kerf starts, then its number on it, each number where it covers the
-    // fewest numbers already written and then the fewest part texts (along the line from its
-    // middle outwards), so that no number is read as part of a size.
+    // Every cut where its kerf starts, then its number where the plan put it.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(ink, dots(2), Qt::SolidLine, Qt::FlatCap));
     for (const TCut &c : plan->Cuts)
         painter.drawLine(QPoint(px(c.X1, dx), px(c.Y1, dy)), QPoint(px(c.X2, dx), px(c.Y2, dy)));
     painter.restore();
-    QList<QRect> placed;
-    const bool avoid = plan->Cuts.size() <= 400; // beyond that the search costs more than it helps
-    for (const TCut &c : plan->Cuts) {
-        const QString text = QString::number(c.Number);
-        const int w = Canvas.TextWidth(text) + 2 * pad, hgt = int(th) + 2 * pad;
-        const QPoint a(px(c.X1, dx), px(c.Y1, dy)), b(px(c.X2, dx), px(c.Y2, dy));
-        QRect best;
-        int bestHits = -1;
-        for (const double t : { 0.5, 0.3, 0.7, 0.15, 0.85 }) {
-            const QPoint m(a.x() + int((b.x() - a.x()) * t), a.y() + int((b.y() - a.y()) * t));
-            const QRect box(m.x() - w / 2, m.y() - hgt / 2, w, hgt);
-            int hits = 0;
-            if (avoid) {
-                for (const QRect &q : std::as_const(placed))
-                    hits += q.intersects(box) ? 2 * int(Texts.size() + 1) : 0;
-                for (const QRect &q : Texts)
-                    hits += q.intersects(box) ? 1 : 0;
-            }
-            if (bestHits < 0 || hits < bestHits) {
-                best = box;
-                bestHits = hits;
-            }
-            if (hits == 0 || !avoid)
-                break;
-        }
-        label(best, text, ink);
-        if (avoid)
-            placed << best;
-    }
+    for (std::size_t i = 0; i < plan->Cuts.size() && qsizetype(i) < Texts.Numbers.size(); ++i)
+        label(Texts.Numbers[qsizetype(i)], QString::number(plan->Cuts[i].Number), ink);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1087,8 +1409,8 @@ void TCustomDrawMaterial::DrawCutPlan(TDrawCanvas &Canvas, const QList<QRect> &T
 QString TCustomDrawMaterial::HintText(const TDrawMaterialItem &Item)
 {
     const QChar cr(13);
-    return tr("名称：") + Item.Text() + cr + tr("长度：") + QString::number(Item.EnteredLength()) + cr
-        + tr("宽度：") + QString::number(Item.EnteredWidth())
+    return tr("名称：") + Item.Text() + cr + tr("长度：") + QString::number(Item.EnteredLength())
+        + cr + tr("宽度：") + QString::number(Item.EnteredWidth())
         + (Item.Turned() ? cr + tr("↻ 已旋转") : QString());
 }
 

@@ -14,12 +14,17 @@
 #include "DrawCanvas.h"
 
 #include <QColor>
+#include <QLine>
 #include <QList>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 class QPainter;
 struct TCutPlan;
@@ -172,6 +177,27 @@ private:
     int FUpdateCount = 0;
 };
 
+// Where the numbers of a layout's cuts go, so that no number covers a caption (a part's name or
+// size, an offcut's label) nor a number placed before it. Each cut (a horizontal or vertical
+// line in pixels) gets a box of its number's size (Sizes, one per cut), the first of these that
+// lies inside Bounds and keeps Clearance pixels from every caption and number: centred on the
+// line, from its middle out to both ends, then beside the line, touching it, on either side.
+// When every one of them meets something, the captions in the way move along their part, where
+// Rooms (for each caption the area it may move in, its part; none for an empty one) lets them
+// clear the number; where that does not help either, the number takes the place that covers
+// the fewest numbers, then the fewest captions (rather those another cut would have to cover
+// too), and those captions are left out (Hidden): the cut list refers to the number, while the
+// part list names every part too.
+struct TCutNumberPlacement
+{
+    QList<QRect> Boxes; // one per cut, in order
+    QList<QRect> Captions; // where each caption goes: where it was, or moved
+    QList<int> Hidden; // indices into Captions, ascending
+};
+TCutNumberPlacement PlaceCutNumbers(const QList<QLine> &Cuts, const QList<QSize> &Sizes,
+    const QList<QRect> &Captions, const QRect &Bounds, int Clearance = 0,
+    const QList<QRect> &Rooms = {});
+
 // The layout view widget. See the top of this file for the drawing rules.
 class TCustomDrawMaterial : public QWidget
 {
@@ -320,6 +346,16 @@ public:
     // The picture as the screen shows it, the size of GetRect's right and bottom edges, in
     // the control's screen resolution.
     QImage RenderImage() const;
+    // Where PaintTo writes its texts on Painter (its font and device as PaintTo would find
+    // them): the captions it writes (parts' names and sizes; with the cut plan shown, the
+    // offcuts' labels) and, with the cut plan shown, the boxes of the cuts' numbers in the
+    // plan's order.
+    struct TDrawnTexts
+    {
+        QList<QRect> Captions;
+        QList<QRect> Numbers;
+    };
+    TDrawnTexts DrawnTexts(QPainter &Painter) const;
 
     // ---- mouse ----
     // Selects the first part under P (control coordinates); bare sheet keeps the selection.
@@ -346,18 +382,43 @@ private:
     void Frame(TDrawCanvas &Canvas, TPixelRect &R, const QColor &TopColor,
         const QColor &BottomColor, int Width) const;
     void FrameSet(TDrawCanvas &Canvas, TPixelRect &R) const;
+    // What FrameSet leaves of R inside its frames.
+    TPixelRect InsideFrames(TPixelRect R) const;
     void DrawinRect(TDrawCanvas &Canvas) const;
     // The trim band and the sheet's grain, under the parts.
     void DrawSheetMarks(TDrawCanvas &Canvas) const;
     // Fine lines along Direction inside r, Gap screen pixels apart.
     void DrawGrainLines(QPainter &Painter, const TPixelRect &r, TGrainDirection Direction,
         const QColor &Colour, double Gap) const;
-    // Texts, when given, receives the rectangles of the parts' texts.
-    void DrawMaterials(TDrawCanvas &Canvas, QList<QRect> *Texts = nullptr) const;
+    // How the parts' texts are written: all of them, all but those at the rectangles in
+    // Hidden, those at the rectangles of Moved shifted by its offsets, or none, their
+    // rectangles noted in Measured (and their parts' in Rooms) instead.
+    struct TTextPass
+    {
+        QList<QRect> *Measured = nullptr;
+        QList<QRect> *Rooms = nullptr;
+        const QList<QRect> *Hidden = nullptr;
+        const QList<std::pair<QRect, QPoint>> *Moved = nullptr;
+    };
+    // The texts of the picture with the cut plan shown, placed before anything is written: the
+    // captions (parts' texts, then the offcuts' labels), the cuts' number boxes, and the
+    // captions left out for a number that found no free place.
+    struct TCutTexts
+    {
+        QList<QRect> Captions;
+        qsizetype PartTexts = 0; // Captions[0, PartTexts) are the parts' texts
+        QStringList OffcutTexts; // the labels of Captions[PartTexts, ...)
+        QList<QRect> Numbers;
+        QList<QRect> Hidden;
+        QList<std::pair<QRect, QPoint>> Moved; // a caption as measured, and how far it moves
+        QList<QRect> Shown; // the captions as written, moved ones where they went
+    };
+    TCutTexts PlanCutTexts(TDrawCanvas &Canvas) const;
+    void DrawMaterials(TDrawCanvas &Canvas, const TTextPass &Pass) const;
     static void DrawPartTexts(TDrawCanvas &Canvas, const TPixelRect &r,
-        const TDrawMaterialItem &item, QList<QRect> *Texts);
-    void DrawCutPlan(TDrawCanvas &Canvas, const QList<QRect> &Texts) const;
-    void DrawSelectMaterial(TDrawCanvas &Canvas) const;
+        const TDrawMaterialItem &item, const TTextPass &Pass);
+    void DrawCutPlan(TDrawCanvas &Canvas, const TCutTexts &Texts) const;
+    void DrawSelectMaterial(TDrawCanvas &Canvas, const TTextPass &Pass) const;
 
     std::unique_ptr<TDrawMaterialCollection> FMaterials;
     int FSelectIndex = -1;

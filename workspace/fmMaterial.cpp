@@ -7,6 +7,7 @@
 #include "DM.h"
 #include "Dialogs.h"
 #include "ImportDialog.h"
+#include "LabelWriter.h"
 #include "RowCheck.h"
 #include "SchemeBatch.h"
 #include "ShadowPanel.h"
@@ -428,6 +429,19 @@ qint64 TfrmMaterial::schemeId() const
     return hasScheme() ? ADOOrderDetail->field(u"ID"_s).asLargeInt() : 0;
 }
 
+QString TfrmMaterial::currentSchemeCode() const
+{
+    QList<TSchemeKey> schemes;
+    const int idColumn = ADOOrderDetail->fieldIndex(u"ID"_s);
+    const int nameColumn = ADOOrderDetail->fieldIndex(u"名称"_s);
+    for (int r = 0; r < ADOOrderDetail->rowCount(); ++r)
+        schemes << TSchemeKey {
+            ADOOrderDetail->data(ADOOrderDetail->index(r, idColumn)).toLongLong(),
+            ADOOrderDetail->data(ADOOrderDetail->index(r, nameColumn)).toString()
+        };
+    return SchemeCodes(schemes).value(schemeId());
+}
+
 void TfrmMaterial::commitEditors()
 {
     // A cell that refuses its text has said why; the command stops there, with the window and
@@ -829,6 +843,7 @@ void TfrmMaterial::actYHPYExecute()
     const auto handOver = [this](TfrmTypeSet &results) {
         results.HandOffProject = currentOrderNo();
         results.HandOffScheme = ADOOrderDetail->field(u"名称"_s).asString();
+        results.HandOffSchemeCode = currentSchemeCode();
         results.HandOffParts = PartInputs(*ADOMaterialB);
     };
     if (frmTypeSet) {

@@ -187,6 +187,9 @@ private:
     bool orderNoTaken(const QString &orderNo) const; // a project with this number exists
     void showOrderNoInBox(const QString &orderNo);
     qint64 schemeId() const;
+    // The code the pieces of the current scheme carry on their labels, unique among the
+    // project's schemes (SchemeCodes).
+    QString currentSchemeCode() const;
 
     void batchFinished();
     void setBatchRunning(bool Running);

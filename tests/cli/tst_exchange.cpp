@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -212,7 +214,7 @@ private slots:
         const QString csv = FDir.filePath(u"after.csv"_s);
         const TRun r = pnxcut({ u"--dxf"_s, blocker + u"/dxf"_s, u"--csv"_s, csv, job });
         QCOMPARE(r.Code, 1);
-        QVERIFY2(r.Err.startsWith(u"pnxcut: --dxf: 不能建立文件夹"_s), qPrintable(r.Err));
+        QCOMPARE(r.Err, u"pnxcut: --dxf: cannot create the folder %1/dxf\n"_s.arg(blocker));
         // The other outputs are still written.
         QVERIFY(QFileInfo::exists(csv));
 
@@ -220,6 +222,88 @@ private slots:
         QCOMPARE(missing.Code, 2);
         QVERIFY(missing.Err.startsWith(u"pnxcut: --svg needs a folder"_s));
         QCOMPARE(missing.Out, QString());
+    }
+
+    // pnxcut speaks English: why a file output failed comes in English too, whatever the
+    // program's language, never half in Chinese; the other outputs are still written.
+    void outputs_failureMessagesInPnxcutsLanguage_data()
+    {
+        QTest::addColumn<QStringList>("args"); // before the job file
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("message"); // the start of the one line on standard error
+        const QString pipe = FDir.filePath(u"pipe.out"_s);
+        const QString nothing = FDir.filePath(u"nothing.job"_s);
+        QTest::newRow("--csv to a pipe") << QStringList { u"--csv"_s,
+            pipe } << QString() << u"pnxcut: --csv: cannot write %1: not a plain file"_s.arg(pipe);
+        QTest::newRow("--labels to a pipe")
+            << QStringList { u"--labels"_s, pipe } << QString()
+            << u"pnxcut: --labels: cannot write %1: not a plain file"_s.arg(pipe);
+        QTest::newRow("--csv into no folder")
+            << QStringList { u"--csv"_s, FDir.filePath(u"none/x.csv"_s) } << QString()
+            << u"pnxcut: --csv: cannot write %1: "_s.arg(FDir.filePath(u"none/x.csv"_s));
+        QTest::newRow("--svg where a file is")
+            << QStringList { u"--svg"_s, pipe + u"/svg"_s } << QString()
+            << u"pnxcut: --svg: cannot create the folder %1/svg"_s.arg(pipe);
+        QTest::newRow("--labels of a run that placed nothing")
+            << QStringList { u"--labels"_s, FDir.filePath(u"none.pdf"_s) } << nothing
+            << u"pnxcut: --labels: no labels written: the run placed no parts"_s;
+    }
+    void outputs_failureMessagesInPnxcutsLanguage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, job);
+        QFETCH(QString, message);
+        const QString pipe = FDir.filePath(u"pipe.out"_s);
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (job.isEmpty()) {
+            job = FDir.filePath(u"cabinet.job"_s);
+            writeAll(job, Job);
+        } else {
+            writeAll(job, "sheet 2440 1220 4 100 柜体板\npart 720 560 0 左侧板\n");
+        }
+        const QString also = FDir.filePath(u"also"_s);
+        QDir(also).removeRecursively();
+        const TRun r = pnxcut(args + QStringList { u"--dxf"_s, also, job });
+        QCOMPARE(r.Code, 1);
+        QVERIFY2(r.Err.startsWith(message) && r.Err.count(u'\n') == 1, qPrintable(r.Err));
+        for (const QChar c :
+            r.Err) // no Chinese: nothing from CJK ideographs to the fullwidth forms
+            QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0xFFEF, qPrintable(r.Err));
+        QVERIFY(QFileInfo(also).isDir());
+        QFile::remove(pipe);
+    }
+
+    // Drawings exported into a folder that holds an earlier export's: pnxcut names what this
+    // run did not write (a warning; the exit code stays 0) and removes nothing.
+    void outputs_earlierDrawingsNamedNeverRemoved()
+    {
+        const QString dir = FDir.filePath(u"again"_s);
+        const QString big = FDir.filePath(u"big.job"_s), small = FDir.filePath(u"small.job"_s);
+        QByteArray twelve = "sheet 1000 800 4 20 板\n";
+        for (int i = 1; i <= 12; ++i)
+            twelve += "part 900 700 1 门板" + QByteArray::number(i) + "\n";
+        writeAll(big, twelve);
+        writeAll(small, "sheet 1000 800 4 20 板\npart 900 700 2 门板\n");
+        QCOMPARE(pnxcut({ u"--dxf"_s, dir, big }).Code, 0);
+        writeAll(dir + u"/切割13.dxf"_s, "someone else's");
+        const QStringList before = QDir(dir).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(before.size(), 13);
+
+        const TRun r = pnxcut({ u"--dxf"_s, dir, small });
+        QCOMPARE(r.Code, 0);
+        QCOMPARE(r.Err,
+            u"pnxcut: --dxf: warning: %1 also holds 13 drawings this run did not write (an earlier "
+            u"export?): 切割01.dxf, 切割02.dxf, 切割03.dxf, 切割04.dxf, 切割05.dxf, 切割06.dxf, "
+            u"切割07.dxf, 切割08.dxf, 切割09.dxf, 切割10.dxf, 切割11.dxf, 切割12.dxf, 切割13.dxf\n"_s
+                .arg(dir));
+        QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name).size(), 14); // and 切割1
+        QCOMPARE(readAll(dir + u"/切割13.dxf"_s), "someone else's"_ba);
+
+        // Into a folder of its own drawings only: nothing to say.
+        const TRun same = pnxcut({ u"--dxf"_s, FDir.filePath(u"once"_s), small });
+        QCOMPARE(same.Err, QString());
+        QCOMPARE(pnxcut({ u"--dxf"_s, FDir.filePath(u"once"_s), small }).Err, QString());
     }
 };
 

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -283,6 +285,52 @@ private slots:
                      .entryList({ u"*.pdf"_s, u"*.pdf.*"_s }, QDir::Files)
                      .filter(u"kept"_s),
             QStringList { u"kept.pdf"_s });
+    }
+
+    // pnxcut speaks English: why a PDF or the print settings failed comes in English too,
+    // whatever the program's language, never half in Chinese.
+    void pdf_failureMessagesInPnxcutsLanguage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QString>("message"); // the start of the one line on standard error
+        const QString Kitchen = ExamplesDir() + u"/kitchen-cabinet.job"_s;
+        const QString Pipe = FDir.filePath(u"pipe.pdf"_s);
+        const QString Config = QDir::toNativeSeparators(FDir.filePath(u"Config"_s));
+        QTest::newRow("--pdf to a pipe") << QStringList { u"--pdf"_s, Pipe,
+            Kitchen } << QByteArray() << u"pnxcut: cannot write %1: not a plain file"_s.arg(Pipe);
+        QTest::newRow("--workshop to a pipe") << QStringList { u"--workshop"_s, Pipe,
+            Kitchen } << QByteArray() << u"pnxcut: cannot write %1: not a plain file"_s.arg(Pipe);
+        QTest::newRow("--pdf into no folder")
+            << QStringList { u"--pdf"_s, FDir.filePath(u"none/x.pdf"_s), Kitchen } << QByteArray()
+            << u"pnxcut: cannot write %1: "_s.arg(FDir.filePath(u"none/x.pdf"_s));
+        QTest::newRow("damaged settings")
+            << QStringList { u"--pdf"_s, FDir.filePath(u"x.pdf"_s), Kitchen }
+            << "TPF0\x0CTPrintConfig\x00\x05Width\x02\x01\x00\x00"_ba
+            << u"pnxcut: print settings: cannot read the print settings file %1: unknown property "
+               u"name \"Width\""_s.arg(Config);
+        QTest::newRow("not a settings file")
+            << QStringList { u"--pdf"_s, FDir.filePath(u"x.pdf"_s), Kitchen } << "PK\x03\x04"_ba
+            << u"pnxcut: print settings: cannot read the print settings file %1: not a print "
+               u"settings file"_s.arg(Config);
+    }
+    void pdf_failureMessagesInPnxcutsLanguage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, config);
+        QFETCH(QString, message);
+        const QString Pipe = FDir.filePath(u"pipe.pdf"_s);
+        QFile::remove(Pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
+        if (!config.isEmpty())
+            WriteAll(FDir.filePath(u"Config"_s), config);
+        const TRun R = Pnxcut(args);
+        QCOMPARE(R.Code, 1);
+        const QString Err = QString::fromUtf8(R.Err);
+        QVERIFY2(Err.startsWith(message) && Err.count(u'\n') == 1, qPrintable(Err));
+        for (const QChar C : Err) // no Chinese: nothing from CJK ideographs to the fullwidth forms
+            QVERIFY2(C.unicode() < 0x2E80 || C.unicode() > 0xFFEF, qPrintable(Err));
+        QFile::remove(Pipe);
     }
 
     void pdf_unwritableFolderOrMissingName()

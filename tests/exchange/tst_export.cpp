@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -221,6 +222,8 @@ private slots:
     void svg_namesWithMarkupKeepTheFileWellFormed();
     void labels_onePerPieceWithSizesAsEntered();
     void labels_pagesAndBarcodesAScannerReads();
+    void labels_codesUniqueAcrossTheSchemesOfAProject_data();
+    void labels_codesUniqueAcrossTheSchemesOfAProject();
     void writers_failWithoutHalfFiles();
 };
 
@@ -526,6 +529,69 @@ void TestExport::labels_pagesAndBarcodesAScannerReads()
     QBuffer none;
     none.open(QIODevice::WriteOnly);
     QVERIFY_THROWS_EXCEPTION(EExchangeError, WriteLabelsPdf(none, {}, sheets));
+}
+
+// Every scheme of a project gets a code of its own in the pieces' codes: the digits of its name
+// while no scheme made before it has the same, else F and its key. Codes that were unique stay
+// as printed; schemes made later change nothing for the earlier ones.
+void TestExport::labels_codesUniqueAcrossTheSchemesOfAProject_data()
+{
+    QTest::addColumn<QList<TSchemeKey>>("schemes");
+    QTest::addColumn<QStringList>("codes"); // in the order of the schemes given
+    QTest::newRow("names without digits") << QList<TSchemeKey> { { 4, u"大板方案"_s },
+        { 9, u"小板方案"_s } } << QStringList { QString(), u"F9"_s };
+    QTest::newRow("digits already unique")
+        << QList<TSchemeKey> { { 1, u"方案1"_s }, { 2, u"方案2"_s }, { 3, u"方案12"_s } }
+        << QStringList { u"1"_s, u"2"_s, u"12"_s };
+    QTest::newRow("the same four first digits") << QList<TSchemeKey> { { 7, u"方案12345"_s },
+        { 8, u"方案12346"_s } } << QStringList { u"1234"_s, u"F8"_s };
+    QTest::newRow("given out of order") << QList<TSchemeKey> { { 30, u"小板"_s }, { 5, u"方案3"_s },
+        { 12, u"大板"_s }, { 20, u"3号方案"_s } }
+                                        << QStringList { u"F30"_s, u"3"_s, QString(), u"F20"_s };
+    QTest::newRow("one scheme") << QList<TSchemeKey> { { 2, u"方案"_s } }
+                                << QStringList { QString() };
+}
+
+void TestExport::labels_codesUniqueAcrossTheSchemesOfAProject()
+{
+    QFETCH(QList<TSchemeKey>, schemes);
+    QFETCH(QStringList, codes);
+    const QHash<qint64, QString> got = SchemeCodes(schemes);
+    QCOMPARE(got.size(), schemes.size());
+    for (qsizetype i = 0; i < schemes.size(); ++i)
+        QCOMPARE(got.value(schemes[i].Id), codes[i]);
+
+    // The labels of all the schemes' runs of one layout: no code twice.
+    TLayoutSheet l = sampleLayout();
+    QSet<QString> seen;
+    qsizetype labelCount = 0;
+    for (const TSchemeKey &s : schemes) {
+        const QList<TLabel> labels
+            = LabelsForLayouts({ l }, u"T20240501093000"_s, s.Name, {}, got.value(s.Id));
+        for (const TLabel &label : labels) {
+            QCOMPARE(label.Scheme, s.Name);
+            seen.insert(label.PieceCode);
+        }
+        labelCount += labels.size();
+        // A scheme whose code is its digits keeps the codes the name alone gives.
+        if (got.value(s.Id) == SchemeDigits(s.Name)) {
+            const QList<TLabel> byName = LabelsForLayouts({ l }, u"T20240501093000"_s, s.Name);
+            QCOMPARE(byName.size(), labels.size());
+            for (qsizetype i = 0; i < labels.size(); ++i)
+                QCOMPARE(labels[i].PieceCode, byName[i].PieceCode);
+        }
+    }
+    QCOMPARE(seen.size(), labelCount);
+
+    // A scheme made afterwards, with any name, changes none of these codes.
+    for (const QString &name : { u"大板方案"_s, u"方案1"_s, u"方案12345"_s, u"3"_s }) {
+        QList<TSchemeKey> more = schemes;
+        more.append({ 1000, name });
+        const QHash<qint64, QString> after = SchemeCodes(more);
+        for (const TSchemeKey &s : schemes)
+            QCOMPARE(after.value(s.Id), got.value(s.Id));
+        QVERIFY(!got.values().contains(after.value(1000)));
+    }
 }
 
 void TestExport::writers_failWithoutHalfFiles()

@@ -241,6 +241,11 @@ private slots:
         } catch (const EConfigError &e) {
             const QString what = QString::fromUtf8(e.what());
             QVERIFY2(what.contains(message), qPrintable(what));
+            // The same for the command-line tool, which speaks English: plain ASCII.
+            QVERIFY(!e.English().empty());
+            QVERIFY2(std::all_of(e.English().begin(), e.English().end(),
+                         [](char c) { return c > 0 && c < 0x7F; }),
+                e.English().c_str());
         }
         QCOMPARE(c.LineWidth, lineWidthAfter);
         QCOMPARE(c.PageHeight, -7005);
@@ -297,6 +302,8 @@ private slots:
                 ++accepted;
             } catch (const EConfigError &e) {
                 QVERIFY(QByteArray(e.what()).size() > 0);
+                QVERIFY(std::all_of(e.English().begin(), e.English().end(),
+                    [](char c) { return c > 0 && c < 0x7F; }));
                 ++refused;
             }
         }

@@ -548,8 +548,14 @@ private slots:
         // refused: the save would put a plain file in its place and report success.
         const QString pipe = FDir.filePath(u"pipe.pdf"_s);
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        QVERIFY_THROWS_EXCEPTION(
-            EPrintError, PrintToPdfFile(pipe, PdfPageLayout(), [](TPrintPage &) {}));
+        try {
+            PrintToPdfFile(pipe, PdfPageLayout(), [](TPrintPage &) {});
+            QFAIL("a pipe was taken for a PDF file");
+        } catch (const EPrintError &e) {
+            // Shown in the program's language; the reason also in the command-line tool's.
+            QVERIFY(QString::fromUtf8(e.what()).contains(u"这不是普通文件"_s));
+            QCOMPARE(e.Reason(), std::string("not a plain file"));
+        }
         QT_STATBUF st;
         QCOMPARE(QT_STAT(QFile::encodeName(pipe).constData(), &st), 0);
         QVERIFY(S_ISFIFO(st.st_mode));
@@ -581,6 +587,11 @@ private slots:
             QFAIL("a cut-off PDF was reported as written");
         } catch (const EPrintError &e) {
             QVERIFY(!e.Reason().empty());
+            // The reason for the command-line tool is in English: the device's own words, or
+            // how much it took.
+            QVERIFY2(e.Reason() == "No space left on device"
+                    || e.Reason().find("bytes were written") != std::string::npos,
+                e.Reason().c_str());
         }
         QCOMPARE(full.Written.size(), takes);
 

@@ -5,6 +5,8 @@
 #include "DataFixture.h"
 #include "Dialogs.h"
 #include "DrawMaterial.h"
+#include "DxfWriter.h"
+#include "LayoutFolder.h"
 #include "PartImport.h"
 #include "RunReport.h"
 #include "TableReader.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -424,6 +427,116 @@ private slots:
         got.sort();
         want.sort();
         QCOMPARE(got, want);
+    }
+
+    // 锯切顺序, 车间图 and every command of 导出 work from a run's layouts: before the first
+    // run, and after a run that placed nothing, each says so and what to do instead of doing
+    // nothing; 锯切顺序 does not stay ticked. Once there are layouts they ask nothing.
+    void layoutCommands_withoutLayoutsSayWhatToDo()
+    {
+        TRectManage engine;
+        load(engine, TwoBoards, { { "不要", 100, 100, 0 } });
+        TWindow w(engine);
+        const QList<QAction *> commands { w->actCuts, w->actWorkshop, w->actExportTables,
+            w->actExportDxf, w->actExportSvg, w->actLabels };
+        const QStringList names { u"锯切顺序"_s, u"车间图"_s, u"导出用料表"_s,
+            u"导出排版图（DXF）"_s, u"导出排版图（SVG）"_s, u"打印标签"_s };
+        for (const auto why :
+            { TfrmTypeSet::TNoLayouts::NoRun, TfrmTypeSet::TNoLayouts::EmptyRun }) {
+            if (why == TfrmTypeSet::TNoLayouts::EmptyRun) {
+                w->actYHJS->trigger(); // completes with nothing to cut
+                QCOMPARE(w->TabSet1->count(), 0);
+            }
+            QStringList expected;
+            for (qsizetype i = 0; i < commands.size(); ++i) {
+                commands[i]->trigger();
+                expected << TfrmTypeSet::noLayoutsText(names[i], why);
+            }
+            QCOMPARE(Dialogs::takeCaptured(), expected);
+            QVERIFY(!w->actCuts->isChecked());
+            QVERIFY(!w->lstCuts->isVisible());
+            QVERIFY(!w->findChild<QDialog *>());
+        }
+        QVERIFY(TfrmTypeSet::noLayoutsText(u"车间图"_s, TfrmTypeSet::TNoLayouts::NoRun)
+                    .contains(u"请先点击“优化计算”"_s));
+
+        load(engine, TwoBoards, ThreeKinds);
+        w->SchemeReloaded();
+        w->actYHJS->trigger();
+        QCOMPARE(w->TabSet1->count(), 3);
+        w->actCuts->trigger();
+        QVERIFY(w->actCuts->isChecked());
+        Dialogs::setNextDialogHandler([](QDialog &) { return int(QDialog::Rejected); });
+        w->actExportDxf->trigger(); // the folder dialog, cancelled
+        QCOMPARE(Dialogs::takeCaptured(), QStringList());
+
+        // Turned off while the next run has no layouts yet: off, without a word, and the
+        // layouts of that run come without the cut plan.
+        load(engine, TwoBoards, { { "不要", 100, 100, 0 } });
+        w->SchemeReloaded();
+        w->actYHJS->trigger();
+        QCOMPARE(w->TabSet1->count(), 0);
+        w->actCuts->trigger();
+        QVERIFY(!w->actCuts->isChecked());
+        QCOMPARE(Dialogs::takeCaptured(), QStringList());
+        load(engine, TwoBoards, ThreeKinds);
+        w->SchemeReloaded();
+        w->actYHJS->trigger();
+        QVERIFY(w->shownView() && !w->shownView()->ShowCuts());
+    }
+
+    // Drawings exported into a folder that holds an earlier export's: the user is told which
+    // remain and asked whether to delete them; only the drawings this program wrote and nobody
+    // changed go, on OK only; anything else of that naming is named and left alone.
+    void exportDrawings_earlierExportsDrawingsNamedAndRemovedOnRequest()
+    {
+        TRectManage engine;
+        load(engine, TwoBoards, ThreeKinds);
+        TWindow w(engine);
+        w->actYHJS->trigger();
+        QTemporaryDir dir;
+        // An earlier export of twelve layouts, and a file of the same naming by someone else.
+        for (const QString &n : { u"01"_s, u"02"_s, u"03"_s, u"09"_s, u"12"_s }) {
+            TLayoutSheet earlier;
+            earlier.Number = n.toInt();
+            earlier.SheetLength = 1000;
+            earlier.SheetWidth = 500;
+            QFile f(dir.filePath(u"切割%1.dxf"_s.arg(n)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(DxfDrawing(earlier));
+        }
+        QFile other(dir.filePath(u"切割7.dxf"_s));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("not a drawing of ours");
+        other.close();
+
+        const QStringList written = w->ExportDrawings(dir.path(), u"dxf"_s);
+        QCOMPARE(written.size(), 3);
+        Dialogs::setNextAnswer(false);
+        QCOMPARE(w->TidyLeftoverDrawings(dir.path(), written, u"dxf"_s), u"；旧排版图留下 6 个"_s);
+        QList<Dialogs::TQuestion> asked = Dialogs::takeAsked();
+        QCOMPARE(asked.size(), 1);
+        const TLeftoverDrawings left { { u"切割01.dxf"_s, u"切割02.dxf"_s, u"切割03.dxf"_s,
+                                           u"切割09.dxf"_s, u"切割12.dxf"_s },
+            { u"切割7.dxf"_s } };
+        QCOMPARE(asked[0].text, TfrmTypeSet::leftoverDrawingsText(dir.path(), left));
+        QVERIFY(asked[0].text.contains(u"切割12.dxf"_s) && asked[0].text.contains(u"切割7.dxf"_s));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 9);
+
+        Dialogs::setNextAnswer(true);
+        QCOMPARE(w->TidyLeftoverDrawings(dir.path(), written, u"dxf"_s),
+            u"；旧排版图删除 5 个，留下 1 个"_s);
+        QCOMPARE(Dialogs::takeAsked().size(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+            QStringList({ u"切割1.dxf"_s, u"切割2.dxf"_s, u"切割3.dxf"_s, u"切割7.dxf"_s }));
+
+        // Only files that are not ours are left: named, never asked about.
+        QCOMPARE(w->TidyLeftoverDrawings(dir.path(), written, u"dxf"_s), u"；旧排版图留下 1 个"_s);
+        QCOMPARE(Dialogs::takeAsked().size(), 0);
+        QCOMPARE(Dialogs::takeCaptured(),
+            QStringList {
+                TfrmTypeSet::leftoverDrawingsText(dir.path(), { {}, { u"切割7.dxf"_s } }) });
+        QVERIFY(QFile::exists(dir.filePath(u"切割7.dxf"_s)));
     }
 
     // In a window too narrow for the tool bar, the overflow button offers what does not fit:

@@ -587,6 +587,186 @@ private slots:
         QVERIFY(findPixels(message, QRect(20, 165, 400, 10), isRed).isEmpty());
     }
 
+    // Where cut numbers go: on the line where that is clear, else further along it, else beside
+    // it; never over a caption or an earlier number while any place is clear; inside the
+    // bounds. Where nothing is clear, captions move along their parts out of the way; where
+    // they cannot, the number covers the fewest numbers and captions, which are left out.
+    void cutNumbers_placedClearOfCaptionsAndNumbers_data()
+    {
+        QTest::addColumn<QList<QLine>>("cuts");
+        QTest::addColumn<QList<QRect>>("captions");
+        QTest::addColumn<QList<QRect>>("rooms"); // where each caption may move
+        QTest::addColumn<QList<QRect>>("expected"); // the boxes (a number box is 20 x 10)
+        QTest::addColumn<QList<QRect>>("moved"); // the captions afterwards (empty: as given)
+        QTest::addColumn<QList<int>>("hidden");
+        using R = QList<QRect>;
+        // A vertical cut at x 100 from y 0 to 200: its middle is (100, 100).
+        const QLine down(100, 0, 100, 200);
+        QTest::newRow("clear: on the middle of the line")
+            << QList<QLine> { down } << R {} << R {} << R { QRect(90, 95, 20, 10) } << R {}
+            << QList<int> {};
+        QTest::newRow("a caption over the middle: further along")
+            << QList<QLine> { down } << R { QRect(60, 80, 80, 40) } << R {}
+            << R { QRect(90, 67, 20, 10) } << R {} << QList<int> {};
+        // A turned caption on each side along most of the line: beside it is no better, the
+        // line's end is clear.
+        QTest::newRow("captions along both sides: to the clear end")
+            << QList<QLine> { down } << R { QRect(80, 20, 18, 170), QRect(102, 20, 18, 170) }
+            << R {} << R { QRect(90, 4, 20, 10) } << R {} << QList<int> {};
+        QTest::newRow("a caption along the whole line on one side: beside it on the other")
+            << QList<QLine> { down } << R { QRect(60, 0, 38, 200) } << R {}
+            << R { QRect(103, 95, 20, 10) } << R {} << QList<int> {};
+        // Two cuts crossing at the same middle: the second number does not cover the first.
+        QTest::newRow("an earlier number: not covered")
+            << QList<QLine> { down, QLine(0, 100, 200, 100) } << R {} << R {}
+            << R { QRect(90, 95, 20, 10), QRect(62, 95, 20, 10) } << R {} << QList<int> {};
+        QTest::newRow("within the bounds")
+            << QList<QLine> { QLine(395, 0, 395, 200) } << R {} << R {}
+            << R { QRect(373, 95, 20, 10) } << R {} << QList<int> {};
+        // Turned captions along nearly the whole of both parts: no place is clear, but in its
+        // part each can move down far enough to clear the line's top end.
+        QTest::newRow("captions in the way: moved along their parts")
+            << QList<QLine> { down } << R { QRect(80, 10, 18, 180), QRect(102, 10, 18, 180) }
+            << R { QRect(0, 0, 99, 200), QRect(101, 0, 100, 200) } << R { QRect(90, 4, 20, 10) }
+            << R { QRect(80, 16, 18, 180), QRect(102, 16, 18, 180) } << QList<int> {};
+        // Captions everywhere around a short line and no room to move: the number goes where
+        // it covers the fewest captions, and those are left out.
+        QTest::newRow("no clear place, no room: the fewest captions give way")
+            << QList<QLine> { QLine(100, 0, 100, 10) }
+            << R { QRect(0, 0, 99, 40), QRect(101, 0, 60, 40), QRect(80, 0, 40, 40) } << R {}
+            << R { QRect(78, 0, 20, 10) } << R {} << QList<int> { 0, 2 };
+    }
+    void cutNumbers_placedClearOfCaptionsAndNumbers()
+    {
+        QFETCH(QList<QLine>, cuts);
+        QFETCH(QList<QRect>, captions);
+        QFETCH(QList<QRect>, rooms);
+        QFETCH(QList<QRect>, expected);
+        QFETCH(QList<QRect>, moved);
+        QFETCH(QList<int>, hidden);
+        const QList<QSize> sizes(cuts.size(), QSize(20, 10));
+        const TCutNumberPlacement placed
+            = PlaceCutNumbers(cuts, sizes, captions, QRect(0, 0, 400, 300), 2, rooms);
+        QCOMPARE(placed.Boxes, expected);
+        QCOMPARE(placed.Hidden, hidden);
+        QCOMPARE(placed.Captions, moved.isEmpty() ? captions : moved);
+        // Whatever stays shown keeps clear of every number, and the numbers of each other.
+        for (qsizetype i = 0; i < placed.Boxes.size(); ++i) {
+            for (qsizetype k = 0; k < captions.size(); ++k)
+                QVERIFY(hidden.contains(int(k)) || !placed.Captions[k].intersects(placed.Boxes[i]));
+            for (qsizetype j = 0; j < i; ++j)
+                QVERIFY(!placed.Boxes[j].intersects(placed.Boxes[i]));
+        }
+    }
+
+    // On paper, with the cut plan drawn, the cuts' numbers and the parts' captions never
+    // overlap: narrow turned strips side by side whose upright captions run along most of
+    // their length (as "364×100 ↻" beside cut numbers on a workshop page), a wide part with
+    // its name and size, and an offcut with its label. Every number lies on or beside its own
+    // cut; a caption in a number's way moves along its part and is written there.
+    void cutNumbers_neverOverlapCaptionsOnPaper()
+    {
+        TDrawMaterial v;
+        v.SetDrawer(false);
+        v.SetMWidth(900);
+        v.SetMHeight(364);
+        const struct
+        {
+            QString name;
+            int left, width;
+            bool turned;
+        } parts[] = { { u"Base unit bottom 400"_s, 0, 560, true },
+            { u"Base unit rail 400"_s, 564, 100, true },
+            { u"Base unit rail 400"_s, 668, 100, true }, { u"Rail"_s, 772, 60, true } };
+        std::vector<TCutPart> cutParts;
+        for (const auto &p : parts) {
+            TDrawMaterialItem *item = v.Materials()->Add();
+            item->SetText(p.name);
+            item->SetLeft(p.left);
+            item->SetTop(0);
+            item->SetWidth(p.width);
+            item->SetHeight(364);
+            item->SetTurned(p.turned);
+            cutParts.push_back({ p.left, 0, p.width, 364 });
+        }
+        v.SetCutPlan(std::make_shared<const TCutPlan>(MakeCutPlan(900, 364, 4, cutParts)));
+        QVERIFY(v.CutPlan()->Cuttable && v.CutPlan()->Cuts.size() >= 4);
+        v.SetOffSet(0);
+        v.SetLeftOffset(40);
+        v.SetTopOffset(40);
+        v.SetScale(160); // 1.6 pixels a millimetre: the size of a workshop page at 600 dpi
+        v.SetReadOnly(true);
+        v.SetIsPrinter(true);
+        v.SetShowCuts(true);
+
+        const TPixelRect all = v.GetRect();
+        QImage paper(all.Right + 40, all.Bottom + 40, QImage::Format_RGB32);
+        paper.setDotsPerMeterX(qRound(600 / 0.0254));
+        paper.setDotsPerMeterY(qRound(600 / 0.0254));
+        paper.fill(Qt::white);
+        QPainter p(&paper);
+        QFont font(u"DejaVu Sans"_s);
+        font.setPointSizeF(9);
+        p.setFont(font);
+        const TCustomDrawMaterial::TDrawnTexts texts = v.DrawnTexts(p);
+        v.PaintTo(p);
+        p.end();
+
+        QCOMPARE(texts.Numbers.size(), qsizetype(v.CutPlan()->Cuts.size()));
+        const QRect sheet = v.SheetRect().toQRect();
+        for (qsizetype i = 0; i < texts.Numbers.size(); ++i) {
+            const QRect n = texts.Numbers[i];
+            QVERIFY(sheet.contains(n));
+            for (const QRect &c : texts.Captions)
+                QVERIFY2(!c.intersects(n), qPrintable(u"number %1 over a caption"_s.arg(i + 1)));
+            for (qsizetype j = 0; j < i; ++j)
+                QVERIFY(!texts.Numbers[j].intersects(n));
+            // On its own line, or beside it less than a millimetre (24 dots) away.
+            const TCut &cut = v.CutPlan()->Cuts[std::size_t(i)];
+            const int px = 40 + cut.X1 * 160 / 100, py = 40 + cut.Y1 * 160 / 100;
+            const QRect near = n.adjusted(-23, -23, 23, 23);
+            QVERIFY(cut.Vertical ? near.left() <= px && px <= near.right()
+                                 : near.top() <= py && py <= near.bottom());
+        }
+        // Every caption is still written: those in a number's way moved along their strips.
+        // Where a caption was and is no more, there is no ink but a number's or another
+        // caption's.
+        QPainter measure(&paper);
+        measure.setFont(font);
+        v.SetShowCuts(false);
+        const QList<QRect> every = v.DrawnTexts(measure).Captions;
+        measure.end();
+        QVERIFY(every.size() >= 5);
+        QCOMPARE(texts.Captions.size(), every.size());
+        int movedCount = 0;
+        for (const QRect &c : every) {
+            if (texts.Captions.contains(c))
+                continue;
+            ++movedCount;
+            QRegion bare(c.adjusted(2, 2, -2, -2));
+            for (const QRect &n : texts.Numbers) // with its frame, which straddles the edge
+                bare -= n.adjusted(-8, -8, 8, 8);
+            for (const QRect &t : texts.Captions)
+                bare -= t;
+            for (const QRect &r : bare)
+                QVERIFY(findPixels(paper, r, isDark).isEmpty());
+        }
+        QVERIFY(movedCount >= 1);
+        // Each caption where it is written: inside the parts, away from their edges (and the
+        // cut lines along them), there is ink only in captions and numbers.
+        for (const QRect &t : texts.Captions)
+            QVERIFY(findPixels(paper, t, isDark).isValid());
+        for (int i = 0; i < v.Materials()->Count(); ++i) {
+            QRegion bare(v.PartRect(i).toQRect().adjusted(10, 10, -10, -10));
+            for (const QRect &n : texts.Numbers)
+                bare -= n.adjusted(-8, -8, 8, 8);
+            for (const QRect &t : texts.Captions)
+                bare -= t;
+            for (const QRect &r : bare)
+                QVERIFY2(findPixels(paper, r, isDark).isEmpty(), qPrintable(u"part %1"_s.arg(i)));
+        }
+    }
+
     // The trim is a hatched band inside the sheet's edge, the sheet's grain fine lines over the
     // bare sheet (the parts cover them), a part held to its grain fine lines of its own; on
     // screen and on paper. Without them the picture is as before.

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "DBNavigator.h"
+#include "LabelWriter.h"
 #include "LibraryFixture.h"
 #include "ShellWidgets.h"
 #include "Startup.h"
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -483,6 +485,47 @@ private slots:
         QCOMPARE(frmTypeSet, results.data());
         QCOMPARE(engine.MaterialTypeList().Count(), 4);
         delete results.data();
+    }
+
+    // Each scheme hands the results window a label code of its own within the project: two
+    // schemes whose names have no digits no longer give their pieces the same codes, and the
+    // first of them keeps the codes its labels always had.
+    void handOff_givesEachSchemeItsOwnLabelCode()
+    {
+        TProjectStore store;
+        const qint64 p = store.project(u"T20261201080000"_s);
+        const qint64 big = store.scheme(p, u"大板方案"_s);
+        const qint64 small = store.scheme(p, u"小板方案"_s);
+        store.sheet(big, u"大板"_s, 2440, 1220);
+        store.sheet(small, u"小板"_s, 2440, 1220);
+        store.part(p, u"门"_s, 700, 400, 2);
+
+        TInstalledEngine installed;
+        QWidget parent;
+        parent.resize(1000, 700);
+        TShownWorkspace w;
+        w->FrmTypeSetParent = &parent;
+        QStringList handed;
+        QSet<QString> pieceCodes;
+        for (const int row : { 1, 2 }) {
+            w->ADOOrderDetail->setRecNo(row);
+            w->actYHPY->trigger();
+            QVERIFY(frmTypeSet && frmTypeSet->HandOffSchemeCode);
+            handed << *frmTypeSet->HandOffSchemeCode;
+            frmTypeSet->actYHJS->trigger();
+            const QList<TLabel> labels = LabelsForLayouts(LayoutsFromEngine(installed.engine),
+                frmTypeSet->HandOffProject, frmTypeSet->HandOffScheme, frmTypeSet->HandOffParts,
+                frmTypeSet->HandOffSchemeCode);
+            QCOMPARE(labels.size(), 2);
+            for (const TLabel &l : labels)
+                pieceCodes.insert(l.PieceCode);
+        }
+        QCOMPARE(handed, QStringList({ QString(), u"F%1"_s.arg(small) }));
+        QCOMPARE(pieceCodes,
+            QSet<QString>({ u"T20261201080000-1-1"_s, u"T20261201080000-1-2"_s,
+                u"T20261201080000-F%1-1-1"_s.arg(small),
+                u"T20261201080000-F%1-1-2"_s.arg(small) }));
+        delete frmTypeSet;
     }
 
     // Grain, trim and stock: the picker copies them from the libraries, the grids show the grain
