@@ -435,6 +435,15 @@ qint64 TfrmMaterial::schemeId() const
     return hasScheme() ? ADOOrderDetail->field(u"ID"_s).asLargeInt() : 0;
 }
 
+TRowSet *TfrmMaterial::handedSchemeRows() const
+{
+    // A deep run goes on while the user picks another scheme or project here: its totals
+    // belong to the scheme it was handed, not to whichever is current when it ends.
+    if (FHandedScheme == 0 || schemeId() != FHandedScheme)
+        return nullptr;
+    return ADOOrderDetail;
+}
+
 void TfrmMaterial::commitEditors()
 {
     // A cell that refuses its text has said why; the command stops there, with the window and
@@ -838,6 +847,7 @@ void TfrmMaterial::actYHPYExecute()
         throw std::logic_error("the layout engine has not been created");
     CreateRectManage(*RectManage);
     PriceSum = 0;
+    FHandedScheme = schemeId();
     const auto handOver = [this](TfrmTypeSet &results) {
         results.HandOffProject = currentOrderNo();
         results.HandOffScheme = ADOOrderDetail->field(u"名称"_s).asString();
@@ -853,7 +863,7 @@ void TfrmMaterial::actYHPYExecute()
     auto *results = new TfrmTypeSet(*RectManage, FrmTypeSetParent);
     results->Notes = Notes;
     results->ProgressStatus = ProgressStatus;
-    results->SchemeRows = [] { return frmMaterial ? frmMaterial->ADOOrderDetail : nullptr; };
+    results->SchemeRows = [] { return frmMaterial ? frmMaterial->handedSchemeRows() : nullptr; };
     handOver(*results);
     results->show();
     results->raise();

@@ -525,6 +525,45 @@ private slots:
         delete results.data();
     }
 
+    // A run writes its totals into the scheme it was handed, never into another scheme the user
+    // made current in the workspace since (a deep run goes on while the user works there): the
+    // scheme without any sheets must not show another scheme's sheets, utilisation and cost.
+    void runTotals_goToTheHandedScheme_notToOneChosenSince()
+    {
+        TProjectStore store;
+        const qint64 p = store.project(u"P1"_s);
+        const qint64 first = store.scheme(p, u"方案1"_s);
+        const qint64 second = store.scheme(p, u"方案2"_s);
+        store.sheet(first, u"板"_s, 2440, 1220, 0, 1000000);
+        store.part(p, u"门"_s, 700, 400, 2);
+        const auto totals = [&](qint64 scheme) {
+            return store.column(
+                u"SELECT coalesce(利用率, '-') || ' ' || coalesce(板材数量, '-') "
+                "|| ' ' || coalesce(总价格, '-') FROM 子数据表 WHERE ID = %1"_s.arg(scheme));
+        };
+
+        TInstalledEngine installed;
+        QWidget parent;
+        parent.resize(1000, 700);
+        TShownWorkspace w;
+        w->FrmTypeSetParent = &parent;
+        w->actYHPY->trigger();
+        QPointer<TfrmTypeSet> results = frmTypeSet;
+        QVERIFY(results);
+
+        w->ADOOrderDetail->setRecNo(2);
+        results->actYHJS->trigger();
+        QCOMPARE(totals(second), QStringList { u"- - -"_s });
+        QCOMPARE(totals(first), QStringList { u"- - -"_s });
+        QCOMPARE(w->ADOOrderDetail->field(u"板材数量"_s).asString(), QString());
+
+        w->ADOOrderDetail->setRecNo(1);
+        results->actYHJS->trigger();
+        QCOMPARE(totals(first), QStringList { u"19 1 100.0"_s });
+        QCOMPARE(totals(second), QStringList { u"- - -"_s });
+        delete results.data();
+    }
+
     // Grain, trim and stock: the picker copies them from the libraries, the grids show the grain
     // by its caption, and the hand-off gives them to the engine (the grain along the length as
     // entered, an empty stock no limit); a trim that leaves nothing of a sheet is refused.
