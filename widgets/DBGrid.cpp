@@ -701,6 +701,26 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // A key typed into an empty list starts its first row, in the length column as 增加一行
+    // and Enter do, and goes into that cell. Without a row the key was lost, and the Tab that
+    // usually follows took the focus on to the next list, where the numbers typed after it
+    // went into whatever row was current there. Lists whose rows come from a command only
+    // (Enter does not walk them) are left alone.
+    TRowSet *rs = FRowSet;
+    const QString typed = event->text();
+    if (state() != QAbstractItemView::EditingState && !typed.isEmpty() && typed.at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        && (editTriggers() & QAbstractItemView::AnyKeyPressed) && FEnterWalk && rs && rs->isOpen()
+        && rs->isEmpty() && !rs->isReadOnly() && gridColumnCount() > 0) {
+        Dialogs::guarded([&] {
+            rs->append();
+            setSelectedIndex(gridColumnCount() > 1 ? 1 : 0);
+        });
+        if (rs->isEmpty() || !currentIndex().isValid()) {
+            event->accept(); // the owner discarded the new row (it has said why)
+            return;
+        }
+    }
     QTableView::keyPressEvent(event);
 }
 

@@ -300,8 +300,15 @@ void TfrmMaterial::createPanes()
     rdgFA->setEnterWalk(false);
     navFA->setDataSource(ADOOrderDetail);
     navFA->setVisibleButtons(TDBNavigator::allButtons());
-    // The scheme's own delete: a question of its own, then the scheme with its sheets.
+    // A new scheme goes to the end of the list, where the file keeps it: put before the current
+    // scheme it would be numbered by a position it loses on the next load, and the schemes would
+    // come back in another order under other names. The scheme's own delete: a question of its
+    // own, then the scheme with its sheets.
     navFA->setBeforeAction([this](TDBNavigator::TNavigateBtn b) {
+        if (b == TDBNavigator::nbInsert) {
+            ADOOrderDetail->append();
+            return false;
+        }
         if (b != TDBNavigator::nbDelete)
             return true;
         DeleteSchemeExecute();
@@ -440,6 +447,15 @@ QString TfrmMaterial::currentSchemeCode() const
             ADOOrderDetail->data(ADOOrderDetail->index(r, nameColumn)).toString()
         };
     return SchemeCodes(schemes).value(schemeId());
+}
+
+TRowSet *TfrmMaterial::handedSchemeRows() const
+{
+    // A deep run goes on while the user picks another scheme or project here: its totals
+    // belong to the scheme it was handed, not to whichever is current when it ends.
+    if (FHandedScheme == 0 || schemeId() != FHandedScheme)
+        return nullptr;
+    return ADOOrderDetail;
 }
 
 void TfrmMaterial::commitEditors()
@@ -639,8 +655,13 @@ void TfrmMaterial::ADOOrderDetailAfterInsert(TRowSet &DataSet)
     }
     DataSet.field(u"PID"_s).setAsInteger(projectId());
     DataSet.updateBatch();
+    const qint64 added = DataSet.field(u"ID"_s).asLargeInt();
     // The schemes are numbered by position; a name the user gave a scheme is kept.
     RenumberNames(DataSet, u"名称"_s, tr("方案"));
+    // The renumbering walks off to the last scheme; the new one stays current, so the sheets
+    // typed next are its own and not another scheme's.
+    for (int r = 1; r <= DataSet.recordCount() && DataSet.field(u"ID"_s).asLargeInt() != added; ++r)
+        DataSet.setRecNo(r);
 }
 
 void TfrmMaterial::ADOOrderDetailBeforeScroll(TRowSet &DataSet)
@@ -840,6 +861,7 @@ void TfrmMaterial::actYHPYExecute()
         throw std::logic_error("the layout engine has not been created");
     CreateRectManage(*RectManage);
     PriceSum = 0;
+    FHandedScheme = schemeId();
     const auto handOver = [this](TfrmTypeSet &results) {
         results.HandOffProject = currentOrderNo();
         results.HandOffScheme = ADOOrderDetail->field(u"名称"_s).asString();
@@ -856,7 +878,7 @@ void TfrmMaterial::actYHPYExecute()
     auto *results = new TfrmTypeSet(*RectManage, FrmTypeSetParent);
     results->Notes = Notes;
     results->ProgressStatus = ProgressStatus;
-    results->SchemeRows = [] { return frmMaterial ? frmMaterial->ADOOrderDetail : nullptr; };
+    results->SchemeRows = [] { return frmMaterial ? frmMaterial->handedSchemeRows() : nullptr; };
     handOver(*results);
     results->show();
     results->raise();

@@ -190,10 +190,14 @@ private:
     // The code the pieces of the current scheme carry on their labels, unique among the
     // project's schemes (SchemeCodes).
     QString currentSchemeCode() const;
+    // The scheme rows for a run's totals: only while the scheme last handed to the engine is
+    // still the current one, else none (the totals of one scheme never go into another).
+    TRowSet *handedSchemeRows() const;
 
     void batchFinished();
     void setBatchRunning(bool Running);
 
+    qint64 FHandedScheme = 0; // the scheme whose sheets and parts the engine holds
     QPointer<TSchemeBatch> FBatch;
     std::uint64_t FBatchWorkLimit = 0;
     bool FShowPending = true;

@@ -113,7 +113,8 @@ private slots:
     {
         TLibraryStore store;
         const QString huge(3000000, u'板');
-        store.exec(u"INSERT INTO 原材料表 (ID, 名称, 长度, 宽度, 刀口, 价格) VALUES (7, ?, 2440, 1220, 0, 0)"_s,
+        store.exec(
+            u"INSERT INTO 原材料表 (ID, 名称, 长度, 宽度, 刀口, 价格) VALUES (7, ?, 2440, 1220, 0, 0)"_s,
             { huge });
         TRowSet rs(Sql::SheetsOfScheme(7));
         TDBGrid grid;
@@ -177,6 +178,46 @@ private slots:
         QCOMPARE(Dialogs::takeCaptured(), QStringList { u"方案的原材料保存失败."_s });
         QCOMPARE(rs.recNo(), 1);
         QTRY_COMPARE(grid.currentIndex().row(), 0);
+    }
+
+    // A number typed into an empty list starts its first row, in the length column: the keys
+    // were lost, and the Tab after them took the focus on to the next list, where the numbers
+    // that followed went into whatever row was current there. A list that takes its rows from
+    // a command only (Enter does not walk it, like the scheme list) is left alone.
+    void typingIntoAnEmptyList_startsItsFirstRow()
+    {
+        TLibraryStore store;
+        TRowSet rs(Sql::SheetsOfScheme(1));
+        TDBGrid grid;
+        grid.resize(500, 300);
+        grid.setColumns(SheetColumns);
+        grid.setDataSource(&rs);
+        rs.open();
+        QVERIFY(showActive(&grid));
+        grid.setFocus();
+
+        QTest::keyClick(&grid, Qt::Key_2, Qt::NoModifier);
+        QCOMPARE(rs.recordCount(), 1);
+        QVERIFY(QApplication::focusWidget() != &grid); // the cell editor took the key
+        QTest::keyClicks(QApplication::focusWidget(), u"440"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), u"1220"_s);
+        QVERIFY(grid.commitEditor());
+        QCOMPARE(rs.field(u"长度"_s).asString(), u"2440"_s);
+        QCOMPARE(rs.field(u"宽度"_s).asString(), u"1220"_s);
+        QVERIFY(grid.hasFocus());
+
+        TRowSet schemes(Sql::SheetsOfScheme(2));
+        TDBGrid commandOnly;
+        commandOnly.resize(500, 300);
+        commandOnly.setColumns(SheetColumns);
+        commandOnly.setDataSource(&schemes);
+        commandOnly.setEnterWalk(false);
+        schemes.open();
+        QVERIFY(showActive(&commandOnly));
+        commandOnly.setFocus();
+        QTest::keyClicks(&commandOnly, u"7"_s);
+        QCOMPARE(schemes.recordCount(), 0);
     }
 
     // The grid only follows what the row set does: deleting, inserting, cancelling and

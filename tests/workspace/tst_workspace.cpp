@@ -291,7 +291,7 @@ private slots:
     }
 
     // Adding a scheme numbers the schemes by position, keeping names the user gave, and leaves
-    // the new last one current; deleting one asks, then removes it with its sheets only.
+    // the new one, the last, current; deleting one asks, then removes it with its sheets only.
     void schemes_insertRenumbers_deleteTakesItsSheets()
     {
         TProjectStore store;
@@ -306,12 +306,12 @@ private slots:
         w->ADOOrderDetail->setRecNo(2);
         w->navFA->btnClick(TDBNavigator::nbInsert);
         QCOMPARE(column(*w->ADOOrderDetail, u"名称"_s),
-            (QStringList { u"方案1"_s, u"方案2"_s, u"便宜的"_s }));
+            (QStringList { u"方案1"_s, u"便宜的"_s, u"方案3"_s }));
         QCOMPARE(w->ADOOrderDetail->recNo(), 3);
         QCOMPARE(store.count(u"SELECT count(*) FROM 子数据表 WHERE PID = %1"_s.arg(p)), 3);
-        // The new row went in before the second scheme; the last one, the former second, is
-        // current with its sheets.
-        QCOMPARE(column(*w->ADOMaterialA, u"名称"_s), QStringList { u"乙板"_s });
+        // The new scheme went to the end and is current, with no sheets yet.
+        QVERIFY(w->ADOOrderDetail->field(u"ID"_s).asLargeInt() > second);
+        QCOMPARE(w->ADOMaterialA->recordCount(), 0);
 
         w->ADOOrderDetail->setRecNo(1);
         QCOMPARE(column(*w->ADOMaterialA, u"名称"_s), QStringList { u"甲板"_s });
@@ -325,6 +325,46 @@ private slots:
         QCOMPARE(store.column(u"SELECT 名称 FROM 原材料表"_s), QStringList { u"乙板"_s });
         QCOMPARE(store.count(u"SELECT count(*) FROM 零件表"_s), 1);
         QCOMPARE(w->ADOOrderDetail->recordCount(), 2);
+    }
+
+    // A scheme added while the first one is current: the sheets typed next belong to the new
+    // scheme, the others keep theirs, and the next load shows the schemes in the same order under
+    // the same names (a new row put before the current one was numbered by a position it lost
+    // on reload, and left another scheme current to take the typed sheets).
+    void addedScheme_takesTheTypedSheets_keepsItsPlaceOnReload()
+    {
+        TProjectStore store;
+        const qint64 p = store.project(u"P1"_s);
+        const qint64 first = store.scheme(p, u"方案1"_s);
+        const qint64 second = store.scheme(p, u"方案2"_s);
+        store.sheet(first, u"甲板"_s, 2440, 1220);
+        store.sheet(second, u"乙板"_s, 1830, 915);
+
+        {
+            TShownWorkspace w;
+            QCOMPARE(w->ADOOrderDetail->recNo(), 1);
+            w->navFA->btnClick(TDBNavigator::nbInsert);
+            const qint64 added = w->ADOOrderDetail->field(u"ID"_s).asLargeInt();
+            QVERIFY(added != first && added != second);
+            QCOMPARE(column(*w->ADOMaterialA, u"名称"_s), QStringList());
+            addRow(*w->ADOMaterialA,
+                { { u"名称"_s, u"丙板"_s }, { u"长度"_s, u"3050"_s }, { u"宽度"_s, u"1525"_s } });
+            w->actSave->trigger();
+            QCOMPARE(store.column(u"SELECT 名称 FROM 原材料表 WHERE ID = %1"_s.arg(added)),
+                QStringList { u"丙板"_s });
+            QCOMPARE(store.column(u"SELECT 名称 FROM 原材料表 WHERE ID = %1"_s.arg(first)),
+                QStringList { u"甲板"_s });
+            QCOMPARE(store.column(u"SELECT 名称 FROM 原材料表 WHERE ID = %1"_s.arg(second)),
+                QStringList { u"乙板"_s });
+            QCOMPARE(column(*w->ADOOrderDetail, u"名称"_s),
+                (QStringList { u"方案1"_s, u"方案2"_s, u"方案3"_s }));
+        }
+        deleteClosed();
+
+        TShownWorkspace again;
+        QCOMPARE(column(*again->ADOOrderDetail, u"名称"_s),
+            (QStringList { u"方案1"_s, u"方案2"_s, u"方案3"_s }));
+        QCOMPARE(column(*again->ADOMaterialA, u"名称"_s), QStringList { u"甲板"_s });
     }
 
     // Sheet edits are written when the user leaves their scheme, part edits only by a save; a
@@ -526,6 +566,45 @@ private slots:
                 u"T20261201080000-F%1-1-1"_s.arg(small),
                 u"T20261201080000-F%1-1-2"_s.arg(small) }));
         delete frmTypeSet;
+    }
+
+    // A run writes its totals into the scheme it was handed, never into another scheme the user
+    // made current in the workspace since (a deep run goes on while the user works there): the
+    // scheme without any sheets must not show another scheme's sheets, utilisation and cost.
+    void runTotals_goToTheHandedScheme_notToOneChosenSince()
+    {
+        TProjectStore store;
+        const qint64 p = store.project(u"P1"_s);
+        const qint64 first = store.scheme(p, u"方案1"_s);
+        const qint64 second = store.scheme(p, u"方案2"_s);
+        store.sheet(first, u"板"_s, 2440, 1220, 0, 1000000);
+        store.part(p, u"门"_s, 700, 400, 2);
+        const auto totals = [&](qint64 scheme) {
+            return store.column(
+                u"SELECT coalesce(利用率, '-') || ' ' || coalesce(板材数量, '-') "
+                "|| ' ' || coalesce(总价格, '-') FROM 子数据表 WHERE ID = %1"_s.arg(scheme));
+        };
+
+        TInstalledEngine installed;
+        QWidget parent;
+        parent.resize(1000, 700);
+        TShownWorkspace w;
+        w->FrmTypeSetParent = &parent;
+        w->actYHPY->trigger();
+        QPointer<TfrmTypeSet> results = frmTypeSet;
+        QVERIFY(results);
+
+        w->ADOOrderDetail->setRecNo(2);
+        results->actYHJS->trigger();
+        QCOMPARE(totals(second), QStringList { u"- - -"_s });
+        QCOMPARE(totals(first), QStringList { u"- - -"_s });
+        QCOMPARE(w->ADOOrderDetail->field(u"板材数量"_s).asString(), QString());
+
+        w->ADOOrderDetail->setRecNo(1);
+        results->actYHJS->trigger();
+        QCOMPARE(totals(first), QStringList { u"19 1 100.0"_s });
+        QCOMPARE(totals(second), QStringList { u"- - -"_s });
+        delete results.data();
     }
 
     // Grain, trim and stock: the picker copies them from the libraries, the grids show the grain
