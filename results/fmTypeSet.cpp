@@ -586,6 +586,7 @@ void TfrmTypeSet::actYHJSExecute()
         return;
     actYHJS->setEnabled(false);
     ClearTabs();
+    FReloaded = false;
     FRunComplete = false;
     FRunEnded = false;
     actConfirm->setEnabled(false);
@@ -964,6 +965,8 @@ void TfrmTypeSet::abnormalEnd()
 
 void TfrmTypeSet::SchemeReloaded()
 {
+    FReloaded = !FLayouts.isEmpty();
+    actConfirm->setEnabled(false);
     actYHJS->setEnabled(true);
 }
 
@@ -1000,6 +1003,8 @@ void TfrmTypeSet::actConfirmExecute()
         Dialogs::showInformation(this, nothingToConfirmText(), tr("提示"));
         return;
     }
+    if (!checkLayoutsFor(actConfirm))
+        return;
     if (FConfirmedSerial == FRunSerial) {
         Dialogs::showInformation(this, confirmedAgainText(), tr("提示"));
         return;
@@ -1226,12 +1231,16 @@ void TfrmTypeSet::showCutList(TDrawMaterial &View)
 
 bool TfrmTypeSet::checkLayoutsFor(QAction *Command)
 {
-    if (!FLayouts.isEmpty())
+    // 锯切顺序 only shows the cuts of the tabs, which stay those of the run shown.
+    const bool reloaded = FReloaded && Command != actCuts;
+    if (!FLayouts.isEmpty() && !reloaded)
         return true;
     if (Command->isCheckable())
         Command->setChecked(false);
-    const TNoLayouts why
-        = FRunning ? TNoLayouts::Running : (FRunEnded ? TNoLayouts::EmptyRun : TNoLayouts::NoRun);
+    const TNoLayouts why = reloaded ? TNoLayouts::Reloaded
+        : FRunning                  ? TNoLayouts::Running
+        : FRunEnded                 ? TNoLayouts::EmptyRun
+                                    : TNoLayouts::NoRun;
     Dialogs::showInformation(
         this, noLayoutsText(Command->text().remove(u'…').remove(u'&'), why), tr("提示"));
     return false;

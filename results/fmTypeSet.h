@@ -133,6 +133,9 @@ public:
     // Kerf allowance of one layout (every layout for Group -1).
     qint32 GetBladeSum(int Blade, int Group) const;
     // The workspace handed a new scheme over: a window stopped by an abnormal end may run again.
+    // The workspace has loaded a scheme into the engine again. The tabs keep showing the run
+    // before it, but 车间图, the exports, the labels and 确认下料 refuse until the next run:
+    // they would put the loaded scheme's name, parts and sheet kinds on the earlier layouts.
     void SchemeReloaded();
 
     // 确认下料: once the last run has completed, asks, then takes the sheets it used out of the
@@ -202,7 +205,10 @@ public:
     enum class TNoLayouts {
         NoRun, // nothing computed yet
         Running, // a deep run is still computing
-        EmptyRun // the last run placed nothing
+        EmptyRun, // the last run placed nothing
+        // The workspace has loaded a scheme into the engine since the run shown: its tabs stay
+        // to be looked at, but the outputs would mix them with the lists now loaded.
+        Reloaded
     };
     static QString noLayoutsText(const QString &Command, TNoLayouts Why)
     {
@@ -212,6 +218,9 @@ public:
         case TNoLayouts::EmptyRun:
             return tr("这次优化计算没有排出任何排版，“%"
                       "1”没有可用的内容：请检查零件和原材料后重新优化计算。")
+                .arg(Command);
+        case TNoLayouts::Reloaded:
+            return tr("显示的是重新载入方案之前的排样，“%1”要用这次载入的方案：请先点击“优化计算”。")
                 .arg(Command);
         case TNoLayouts::NoRun:
             break;
@@ -268,6 +277,7 @@ private:
     };
     int FRunSerial = 0; // completed runs of this window; the current one's number while complete
     bool FRunComplete = false; // the layouts shown are those of a completed run
+    bool FReloaded = false; // the engine holds lists loaded since the run shown
     bool FRunEnded = false; // a run has ended (completed or not) and nothing has started since
     int FConfirmedSerial = 0; // the run confirmed last (0: none)
 

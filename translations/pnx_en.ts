@@ -2787,6 +2787,10 @@ These files are named like layout drawings but were not written by this program,
         <source>还没有排样结果：请先点击“优化计算”排样，再使用“%1”。</source>
         <translation>There are no layouts yet: click “Optimize” first, then use “%1”.</translation>
     </message>
+    <message>
+        <source>显示的是重新载入方案之前的排样，“%1”要用这次载入的方案：请先点击“优化计算”。</source>
+        <translation>The layouts shown are from before the scheme was loaded again, and “%1” needs the scheme now loaded: click “Optimize” first.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmWorkshop</name>

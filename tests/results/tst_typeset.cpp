@@ -640,15 +640,35 @@ private slots:
     }
 
     // The workspace loading another scheme into the engine leaves the tabs showing the previous
-    // run, also those not shown yet.
+    // run, also those not shown yet. What works from a run (车间图, the exports, the labels,
+    // 确认下料) refuses until the next run: it would put the loaded scheme's name, parts and
+    // sheet kinds on the earlier layouts. The cuts of the tabs can still be shown.
     void engineReloaded_tabsKeepThePreviousRun()
     {
         TRectManage engine;
         load(engine, TwoBoards, ThreeKinds);
         TWindow w(engine);
         w->actYHJS->trigger();
+        QVERIFY(w->actConfirm->isEnabled());
         load(engine, { { "别的板", 3000, 1500, 9, 1 } }, { { "别的", 10, 10, 1 } });
+        w->HandOffScheme = u"方案2"_s;
         w->SchemeReloaded();
+        QVERIFY(!w->actConfirm->isEnabled());
+        const QList<QAction *> outputs { w->actWorkshop, w->actExportTables, w->actExportDxf,
+            w->actExportSvg, w->actLabels };
+        QStringList expected;
+        for (QAction *command : outputs) {
+            command->trigger();
+            expected << TfrmTypeSet::noLayoutsText(
+                command->text().remove(u'…').remove(u'&'), TfrmTypeSet::TNoLayouts::Reloaded);
+        }
+        QCOMPARE(Dialogs::takeCaptured(), expected);
+        QVERIFY(!w->findChild<QDialog *>());
+        w->actCuts->trigger();
+        QVERIFY(w->actCuts->isChecked());
+        QCOMPARE(Dialogs::takeCaptured(), QStringList());
+        w->actCuts->trigger();
+
         w->TabSet1->setCurrentIndex(1);
         TDrawMaterial *second = w->shownView();
         QVERIFY(second);
