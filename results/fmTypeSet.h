@@ -144,10 +144,7 @@ public:
     // complete, and the number of the run confirmed last is kept; the same number again is
     // refused with confirmedAgainText(), and so is a run that did not complete.
     void actConfirmExecute();
-    static QString confirmedAgainText()
-    {
-        return tr("这次排样已经确认下料了，不能再确认一次。");
-    }
+    static QString confirmedAgainText() { return tr("这次排样已经确认下料了，不能再确认一次。"); }
     static QString nothingToConfirmText()
     {
         return tr("还没有完成的排样：请先优化计算，全部零件排完后再确认下料。");
@@ -220,7 +217,8 @@ public:
                       "1”没有可用的内容：请检查零件和原材料后重新优化计算。")
                 .arg(Command);
         case TNoLayouts::Reloaded:
-            return tr("显示的是重新载入方案之前的排样，“%1”要用这次载入的方案：请先点击“优化计算”。")
+            return tr(
+                "显示的是重新载入方案之前的排样，“%1”要用这次载入的方案：请先点击“优化计算”。")
                 .arg(Command);
         case TNoLayouts::NoRun:
             break;
