@@ -24,10 +24,11 @@ struct Tr
 
 void SaveBytes(const QString &Path, const QByteArray &Bytes)
 {
-    const auto cannotWrite = [&](const QString &why, const QString &english) {
+    // Why, in the system's words: shown as it is, and also the English reason (see TFileFault).
+    const auto cannotWrite = [&](const QString &why) {
         throw EExchangeError(
             Tr::tr("不能写入文件“%1”：%2").arg(QDir::toNativeSeparators(Path), why),
-            { TFileFault::File, Path, english.toStdString() });
+            { TFileFault::File, Path, why.toStdString() });
     };
     // A save file replaces its target with a plain file: a pipe or a device (/dev/full) in its
     // place would be gone and the bytes never reach it, yet the save would report success.
@@ -38,14 +39,14 @@ void SaveBytes(const QString &Path, const QByteArray &Bytes)
             { TFileFault::File, Path, "not a plain file" });
     QSaveFile file(Path);
     if (!file.open(QIODevice::WriteOnly))
-        cannotWrite(file.errorString(), file.errorString());
+        cannotWrite(file.errorString());
     if (file.write(Bytes) != Bytes.size()) {
         const QString why = file.errorString();
         file.cancelWriting();
-        cannotWrite(why, why);
+        cannotWrite(why);
     }
     if (!file.commit())
-        cannotWrite(file.errorString(), file.errorString());
+        cannotWrite(file.errorString());
 }
 
 void SaveFile(const QString &Path, const std::function<void(QIODevice &)> &Write)
