@@ -337,14 +337,31 @@ std::string IncompleteText(int N)
     return N ? " (" + std::to_string(N) + " incomplete)" : std::string();
 }
 
-// One set: Path,Best rows in the CSV of best values; per instance the engine's figure.
+// One set: Path,Best rows in the CSV of best values; per instance the engine's figure. Where
+// AlsoFile lists an instance with a lesser value (a layout of a narrower kind that is also one of
+// this set's kind), that value is the best known.
 bool RunSet(const fs::path &Data, const char *BestFile, const char *Title, bool CostSet,
-    bool UseCost, bool Detail, const DeepSettings &Deep, const std::string &Filter)
+    bool UseCost, bool Detail, const DeepSettings &Deep, const std::string &Filter,
+    const char *AlsoFile = nullptr)
 {
     const auto Best = ReadCsv(Data / BestFile);
     if (!Best || Best->size() < 2) {
         std::fprintf(stderr, "cannot read %s\n", (Data / BestFile).string().c_str());
         return false;
+    }
+    std::map<std::string, double> Also;
+    if (AlsoFile) {
+        const auto Rows = ReadCsv(Data / AlsoFile);
+        if (!Rows) {
+            std::fprintf(stderr, "cannot read %s\n", (Data / AlsoFile).string().c_str());
+            return false;
+        }
+        for (std::size_t r = 1; r < Rows->size(); ++r) {
+            const auto &Row = (*Rows)[r];
+            const auto V = Row.size() >= 2 ? Number<double>(Row[1]) : std::nullopt;
+            if (V && *V > 0)
+                Also[Row[0]] = *V;
+        }
     }
     std::map<std::string, ClassSum, NaturalLess> Classes;
     bool Ok = true;
@@ -355,12 +372,14 @@ bool RunSet(const fs::path &Data, const char *BestFile, const char *Title, bool 
         const std::string &Name = Row[0]; // e.g. berkey1987/Class_01.2bp_20_1
         if (!Filter.empty() && Name.find(Filter) == std::string::npos)
             continue;
-        const auto BestValue = Number<double>(Row[1]);
+        auto BestValue = Number<double>(Row[1]);
         if (!BestValue || *BestValue <= 0) {
             std::fprintf(stderr, "%s line %zu: no best value\n", BestFile, r + 1);
             Ok = false;
             continue;
         }
+        if (const auto It = Also.find(Name); It != Also.end())
+            BestValue = std::min(*BestValue, It->second);
         std::string Error;
         const auto Items = ReadRects(Data / (Name + "_items.csv"), false, Error);
         const auto Bins
@@ -628,10 +647,13 @@ int main(int argc, char **argv)
     }
     bool Ok = true;
     if (Want("bw"))
+        // A three-stage guillotine layout with rotation is a layout with rotation too: where the
+        // three-stage list knows fewer sheets (one Martello-Vigo instance), that is the best known.
         Ok = RunSet(Data, "data_bin_packing_rotation.csv",
                  "Berkey-Wang (classes 1-6) and Martello-Vigo (7-10), one sheet kind, rotation "
-                 "allowed: sheets used",
-                 false, false, Detail, Deep, Filter)
+                 "allowed: sheets used (best known: the lesser of the lists with rotation and "
+                 "three-stage guillotine with rotation)",
+                 false, false, Detail, Deep, Filter, "data_bin_packing_3nhr.csv")
             && Ok;
     if (Want("ps"))
         Ok = RunSet(Data, "data_variable_sized_bin_packing_oriented_pisinger2005.csv",
