@@ -212,13 +212,14 @@ void Improve(const TProblem &P, TSolution &Best, TWorker &W, double Floor, std::
         }
 
         std::fill(Task.Counts.begin(), Task.Counts.end(), 0);
-        double OldValue = 0.0, OldSpread = 0.0;
+        double OldValue = 0.0;
+        TSpread OldSpread;
         i64 Parts = 0;
         for (const i64 c : Chosen) {
             const std::size_t Run = Sheets.RunOf(c);
             const TPattern &Pt = Sheets.Sheet(Run);
             OldValue += P.Sheets[static_cast<std::size_t>(Pt.Sheet)].Value;
-            OldSpread += Sheets.Fill(Run) * Sheets.Fill(Run);
+            OldSpread.Add(Sheets.Fill(Run));
             for (const TStrip &S : Pt.Strips) {
                 Task.Counts[static_cast<std::size_t>(S.Item)] += S.Count;
                 Parts += S.Count;
@@ -239,13 +240,9 @@ void Improve(const TProblem &P, TSolution &Best, TWorker &W, double Floor, std::
         TSolution R = BeamSearch(P, Task, Cutoff, W, O);
         if (R.Empty() || R.Placed != Parts)
             continue;
-        double NewSpread = 0.0;
-        for (const TPattern &Pt : R.Patterns) {
-            const double F = Fill(P, Pt);
-            NewSpread += F * F;
-        }
         const bool Better = Less(R.Value, OldValue);
-        const bool Sideways = !Better && !Less(OldValue, R.Value) && NewSpread > OldSpread + 1e-12;
+        const bool Sideways
+            = !Better && !Less(OldValue, R.Value) && Spread(P, R).Further(OldSpread);
         if (!Better && !Sideways)
             continue;
         // Replace the chosen sheets by the new ones.

@@ -93,15 +93,27 @@ bool Less(double A, double B)
     return std::isfinite(M) ? A < B - 1e-9 * M : A < B;
 }
 
-double Spread(const TProblem &P, const TSolution &S)
+void TSpread::Add(double Fill, i64 Repeat)
 {
-    double Sum = 0.0;
+    Open = std::max(Open, 1.0 - Fill);
+    Squares += Fill * Fill * double(Repeat);
+}
+
+bool TSpread::Further(const TSpread &O) const
+{
+    if (Open != O.Open)
+        return Open > O.Open;
+    return Squares > O.Squares + 1e-12;
+}
+
+TSpread Spread(const TProblem &P, const TSolution &S)
+{
+    TSpread Sp;
     for (const TPattern &Pt : S.Patterns) {
         const TSheet &Sh = P.Sheets[static_cast<std::size_t>(Pt.Sheet)];
-        const double F = double(Pt.PartsArea()) / (double(Sh.W) * double(Sh.H));
-        Sum += F * F * double(Pt.Repeat);
+        Sp.Add(double(Pt.PartsArea()) / (double(Sh.W) * double(Sh.H)), Pt.Repeat);
     }
-    return Sum;
+    return Sp;
 }
 
 bool TSolution::Better(const TSolution &Other, const TProblem &P) const
@@ -429,8 +441,8 @@ private:
             return;
         if (FO.SpreadAt > 0.0 && !Less(S.Value, FO.SpreadAt)) {
             // As good as the layout being replaced: keep the one that leaves sheets emptiest.
-            const double Sp = Spread(FP, S);
-            if (!Best.Empty() && Sp <= FBestSpread)
+            const TSpread Sp = Spread(FP, S);
+            if (!Best.Empty() && !Sp.Further(FBestSpread))
                 return;
             FBestSpread = Sp;
             Best = std::move(S);
@@ -485,6 +497,13 @@ private:
         }
         const double RemArea = N.RemArea - PartArea * double(Count);
         const double All = Usable(F, V.WW, V.HH, 0);
+        const double G = Guide(ClosedValue, V, All, Area, N.Parts + Count);
+        const double Tie = -Area / double(N.Parts + Count);
+        // A child that the full beam would not take needs no bound: it would come after every
+        // candidate of the same guide already there.
+        if (FHeap.size() >= Width
+            && (G > FHeap.front().Guide || (G == FHeap.front().Guide && Tie >= FHeap.front().Tie)))
+            return;
         // Corners too narrow for any part left count as waste for the bound (X3 and Y4 are the
         // corners nearest the sheet's far edges).
         const i64 Least = FMinSide + V.Kerf;
@@ -492,8 +511,7 @@ private:
         const double Open = Narrow ? Usable(F, V.WW, V.HH, Least) : All;
         if (!Less(Bound(Closed, ClosedValue, V, Open, RemArea), FCutoff))
             return;
-        const double G = Guide(ClosedValue, V, All, Area, N.Parts + Count);
-        Offer({ G, -Area / double(N.Parts + Count), FSeq++, NodeIndex, M }, Width);
+        Offer({ G, Tie, FSeq++, NodeIndex, M }, Width);
     }
 
     // All children of node N (index NodeIndex in the layer) with counts C.
@@ -694,7 +712,7 @@ private:
     double FUniformArea = 0.0;
     double FCutoff = 0.0;
     i64 FMinSide = 0; // least side of the parts left at the node being expanded
-    double FBestSpread = 0.0;
+    TSpread FBestSpread;
     std::vector<std::size_t> FPerNode; // children of each node kept in the next layer
     bool FDone = false;
     std::vector<TCand> FHeap;

@@ -150,9 +150,21 @@ struct TSolution
     bool Empty() const { return Patterns.empty(); }
 };
 
-// Sum over sheets of the squared share of the sheet that parts cover: larger when the same parts
-// leave some sheets emptier.
-double Spread(const TProblem &P, const TSolution &S);
+// How far the same parts on as many sheets have gone towards freeing a sheet: first the share of
+// the emptiest sheet that parts leave open, then the sum over sheets of the squared share that
+// parts cover (larger when some sheets are emptier).
+struct TSpread
+{
+    double Open = 0.0;
+    double Squares = 0.0;
+
+    // Takes in Repeat sheets filled to the share Fill.
+    void Add(double Fill, i64 Repeat = 1);
+    // Strictly further: an emptier emptiest sheet, or one as empty and a larger sum of squares.
+    bool Further(const TSpread &Other) const;
+};
+
+TSpread Spread(const TProblem &P, const TSolution &S);
 
 // Objective values compare with a relative tolerance so that sums in a different order agree.
 bool Less(double A, double B);
@@ -267,7 +279,7 @@ struct TBeamOptions
     double Floor = 0.0; // no layout can be better than this: stop when it is reached
     bool OneSheet = false; // only layouts of one sheet (used to re-fit a sheet's parts)
     std::uint64_t MaxWork = 0; // work units for this search (0: until the worker stops)
-    // > 0: layouts of this value are kept too (below Cutoff), the one of largest Spread winning.
+    // > 0: layouts of this value are kept too (below Cutoff), the one furthest by Spread winning.
     double SpreadAt = 0.0;
     // Passes run at each width, each keeping at most Width / Share children of one node (0: no
     // limit). Limiting siblings keeps the beam from filling with near-copies of one node; which
