@@ -497,12 +497,11 @@ private:
         }
         const double RemArea = N.RemArea - PartArea * double(Count);
         const double All = Usable(F, V.WW, V.HH, 0);
-        const double G = Guide(ClosedValue, V, All, Area, N.Parts + Count);
-        const double Tie = -Area / double(N.Parts + Count);
-        // A child that the full beam would not take needs no bound: it would come after every
-        // candidate of the same guide already there.
-        if (FHeap.size() >= Width
-            && (G > FHeap.front().Guide || (G == FHeap.front().Guide && Tie >= FHeap.front().Tie)))
+        // A child that the full beam would not take needs no bound (its number comes after every
+        // candidate already there).
+        TCand C { Guide(ClosedValue, V, All, Area, N.Parts + Count),
+            -Area / double(N.Parts + Count), FSeq, NodeIndex, M };
+        if (FHeap.size() >= Width && !(C < FHeap.front()))
             return;
         // Corners too narrow for any part left count as waste for the bound (X3 and Y4 are the
         // corners nearest the sheet's far edges).
@@ -511,7 +510,8 @@ private:
         const double Open = Narrow ? Usable(F, V.WW, V.HH, Least) : All;
         if (!Less(Bound(Closed, ClosedValue, V, Open, RemArea), FCutoff))
             return;
-        Offer({ G, Tie, FSeq++, NodeIndex, M }, Width);
+        C.Seq = FSeq++;
+        Offer(C, Width);
     }
 
     // All children of node N (index NodeIndex in the layer) with counts C.
