@@ -39,6 +39,17 @@ inline double Usable(const TFront &F, i64 WW, i64 HH, i64 M)
     return A;
 }
 
+// Usable with no least side: every corner counts (the same sums in the same order, without
+// the tests).
+inline double Usable(const TFront &F, i64 WW, i64 HH)
+{
+    double A = double(F.XS - F.X1) * double(HH - F.Y4);
+    A += double(F.SW) * double(HH - F.YC);
+    A += double(F.X3 - F.XS - F.SW) * double(HH - F.Y2);
+    A += double(WW - F.X3) * double(HH);
+    return A;
+}
+
 // Places a block of Count parts of w x h (grown) by Type: side by side in Count new slots (Row)
 // or stacked in one slot. Sheet places like Column on an empty front. Gives the block's
 // top-left corner and the new front; false when it does not fit.

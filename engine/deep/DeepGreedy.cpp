@@ -474,7 +474,7 @@ private:
             ++FSpent;
             const double Placed = N.Placed + PartArea * double(Count);
             const double Sheet = double(V.WW) * double(V.HH);
-            const double Used = Sheet - Usable(Fr, V.WW, V.HH, 0);
+            const double Used = Sheet - Usable(Fr, V.WW, V.HH);
             const double G = (Used / Sheet * V.RawArea - Placed) / Placed;
             const double Mean = Placed / double(N.Parts + Count);
             Offer({ G, -Mean, FSeq++, NodeIndex,

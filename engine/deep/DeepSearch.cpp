@@ -315,6 +315,19 @@ public:
             FActive.push_back(int(j));
         }
         FN = FActive.size();
+        // The expansion reads the active parts' sides, areas and allowed turns from these
+        // compact tables instead of the items.
+        for (std::size_t a = 0; a < FN; ++a) {
+            const TItem &I = P.Items[static_cast<std::size_t>(FActive[a])];
+            FSides.push_back({ I.Long, I.Short, double(I.Long) * double(I.Short) });
+            for (const TView &V : FViews) {
+                std::uint8_t Lie = 0;
+                for (int t = 0; t < (I.Long == I.Short ? 1 : 2); ++t)
+                    if (MayLie(P, V, FActive[a], t))
+                        Lie |= std::uint8_t(1 << t);
+                FLie.push_back(Lie);
+            }
+        }
         // Sheets left of each kind ride along with the counts of the parts left where stock is
         // limited.
         for (const TView &V : FViews)
@@ -496,9 +509,23 @@ private:
             return;
         }
         const double RemArea = N.RemArea - PartArea * double(Count);
-        const double All = Usable(F, V.WW, V.HH, 0);
+        const double All = Usable(F, V.WW, V.HH);
         // A child that the full beam would not take needs no bound (its number comes after every
         // candidate already there).
+        if (Type != Sheet && FHeap.size() >= Width) {
+            // With the heap full, a child whose guide is clearly above the last kept one's is
+            // dropped without the divisions of the guide. The margin is far above rounding, so
+            // this drops only children the exact test below would drop.
+            const double Placed = Area * FP.Density;
+            const double Cost = ClosedValue + (FNodeSheet - All) * FNodeRate;
+            const double Front = FHeap.front().Guide;
+            const double Limit = Front + std::abs(Front) * 1e-9 + 1e-9;
+            const double Parts
+                = FO.Guide == TGuide::WastePerMeanArea ? double(N.Parts + Count) : 1.0;
+            const double Scale = FO.Guide == TGuide::WastePerMeanArea ? Area : 1.0;
+            if ((Cost - Placed) * Parts > Limit * Placed * Scale)
+                return;
+        }
         TCand C { Guide(ClosedValue, V, All, Area, N.Parts + Count),
             -Area / double(N.Parts + Count), FSeq, NodeIndex, M };
         if (FHeap.size() >= Width && !(C < FHeap.front()))
@@ -520,18 +547,26 @@ private:
     {
         bool AnyFit = false;
         FMinSide = std::numeric_limits<std::int32_t>::max();
+        if (N.View >= 0) {
+            const TView &V = FViews[static_cast<std::size_t>(N.View)];
+            const double Sheet = double(V.WW) * double(V.HH);
+            FNodeSheet = Sheet;
+            FNodeRate = V.Value / Sheet;
+        }
         for (std::size_t a = 0; a < FN; ++a)
             if (C[a] > 0)
-                FMinSide = std::min(FMinSide, FP.Items[static_cast<std::size_t>(FActive[a])].Short);
+                FMinSide = std::min(FMinSide, FSides[a].Short);
+        const std::size_t NV = FViews.size();
         if (N.View >= 0) {
             const TView &V = FViews[static_cast<std::size_t>(N.View)];
             for (std::size_t a = 0; a < FN; ++a) {
                 if (C[a] <= 0)
                     continue;
-                const TItem &I = FP.Items[static_cast<std::size_t>(FActive[a])];
-                const double PartArea = double(I.Long) * double(I.Short);
-                for (int t = 0; t < (I.Long == I.Short ? 1 : 2); ++t) {
-                    if (!MayLie(FP, V, FActive[a], t))
+                const TSides &I = FSides[a];
+                const double PartArea = I.Area;
+                const std::uint8_t Lie = FLie[a * NV + static_cast<std::size_t>(N.View)];
+                for (int t = 0; t < 2; ++t) {
+                    if (!(Lie & (1 << t)))
                         continue;
                     const i64 w = (t ? I.Short : I.Long) + V.Kerf;
                     const i64 h = (t ? I.Long : I.Short) + V.Kerf;
@@ -573,10 +608,11 @@ private:
             for (std::size_t a = 0; a < FN; ++a) {
                 if (C[a] <= 0)
                     continue;
-                const TItem &I = FP.Items[static_cast<std::size_t>(FActive[a])];
-                const double PartArea = double(I.Long) * double(I.Short);
-                for (int t = 0; t < (I.Long == I.Short ? 1 : 2); ++t) {
-                    if (!MayLie(FP, V, FActive[a], t))
+                const TSides &I = FSides[a];
+                const double PartArea = I.Area;
+                const std::uint8_t Lie = FLie[a * NV + v];
+                for (int t = 0; t < 2; ++t) {
+                    if (!(Lie & (1 << t)))
                         continue;
                     const i64 w = (t ? I.Short : I.Long) + V.Kerf;
                     const i64 h = (t ? I.Long : I.Short) + V.Kerf;
@@ -703,6 +739,13 @@ private:
     TBeamOptions FO;
     std::vector<TView> FViews;
     std::vector<int> FActive; // items with parts to place, ascending
+    struct TSides
+    {
+        i64 Long, Short;
+        double Area;
+    };
+    std::vector<TSides> FSides; // of each active item
+    std::vector<std::uint8_t> FLie; // per active item and view: bit t set when turn t may lie
     std::size_t FN = 0;
     bool FLimited = false; // some sheet kind of the task has a stock
     std::size_t FStride = 0; // counts per node: FN, and with stock one per sheet kind
@@ -720,6 +763,8 @@ private:
     std::uint64_t FEvaluated = 0;
     std::uint64_t FSpent = 0;
     std::vector<THist> FHist;
+    double FNodeSheet = 0.0; // area of the open sheet at the node being expanded (grown)
+    double FNodeRate = 0.0; // value of a unit of that area
 };
 
 } // namespace
