@@ -18,9 +18,9 @@ namespace {
 // One orientation of a part kind, sides without kerf; Turned: the short side along X.
 struct TEntry
 {
-    i64 W, H;
-    int Item;
-    bool Turned;
+    i64 W = 0, H = 0;
+    int Item = -1;
+    bool Turned = false;
 };
 
 // The open part kinds in both orientations, by height and by width (largest first), for finding
@@ -254,7 +254,7 @@ private:
         TFront F;
         for (const TFillMove *M : Moves) {
             TFront Nf;
-            i64 X, Y;
+            i64 X = 0, Y = 0;
             Insert(F, M->Type, M->W, M->H, M->Count, M->Row, V.WW, V.HH, Nf, X, Y);
             if (M->Type == Sheet || M->Type == Column)
                 Cols.push_back({ X });
@@ -439,7 +439,7 @@ private:
         TFront F;
         for (const TFillMove *M : Moves) {
             TFront Nf;
-            i64 X, Y;
+            i64 X = 0, Y = 0;
             Insert(F, M->Type, M->W, M->H, M->Count, M->Row, FV->WW, FV->HH, Nf, X, Y);
             F = Nf;
             Best.Pattern.Strips.push_back(

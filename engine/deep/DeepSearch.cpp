@@ -512,7 +512,7 @@ private:
         const double All = Usable(F, V.WW, V.HH);
         // A child that the full beam would not take needs no bound (its number comes after every
         // candidate already there).
-        if (Type != Sheet && FHeap.size() >= Width) {
+        if (Type != Sheet && FHeap.size() >= Width && FP.Density > 0.0) {
             // With the heap full, a child whose guide is clearly above the last kept one's is
             // dropped without the divisions of the guide. The margin is far above rounding, so
             // this drops only children the exact test below would drop.
