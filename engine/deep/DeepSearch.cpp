@@ -372,9 +372,10 @@ public:
             if (Wd > FO.MaxWidth)
                 break;
             // Memory, kept to about 64 MB a search: two layers of nodes with their counts, the
-            // candidates, and the history of as many layers as there are parts (at most).
+            // candidates (up to twice three times the width), and the history of as many layers
+            // as there are parts (at most).
             const double PerWidth = 2.0 * double(sizeof(TNode) + FStride * sizeof(std::int32_t))
-                + 3.0 * sizeof(TCand)
+                + 6.0 * sizeof(TCand)
                 + double(std::min<i64>(FRoot.Node.RemParts, 100000)) * sizeof(THist);
             if (double(Wd) * PerWidth > 64e6)
                 break;
@@ -428,16 +429,25 @@ private:
         return ClosedValue + V.Value + Over * FP.Density;
     }
 
+    // Candidates gather in a buffer; when it holds twice the width, the best Width are kept and
+    // the worst of those becomes the mark that later children must beat. The kept set at the
+    // end is the same as a heap of the best Width would give, at a fraction of the cost.
     void Offer(const TCand &C, std::size_t Width)
     {
-        if (FHeap.size() < Width) {
-            FHeap.push_back(C);
-            std::push_heap(FHeap.begin(), FHeap.end());
-        } else if (C < FHeap.front()) {
-            std::pop_heap(FHeap.begin(), FHeap.end());
-            FHeap.back() = C;
-            std::push_heap(FHeap.begin(), FHeap.end());
-        }
+        FCands.push_back(C);
+        if (FCands.size() >= 2 * Width)
+            Trim(Width);
+    }
+
+    void Trim(std::size_t Width)
+    {
+        if (FCands.size() <= Width)
+            return;
+        std::nth_element(
+            FCands.begin(), FCands.begin() + static_cast<std::ptrdiff_t>(Width - 1), FCands.end());
+        FCands.resize(Width);
+        FMark = FCands.back();
+        FMarked = true;
     }
 
     // A child that places the last part: a complete layout.
@@ -512,13 +522,13 @@ private:
         const double All = Usable(F, V.WW, V.HH);
         // A child that the full beam would not take needs no bound (its number comes after every
         // candidate already there).
-        if (Type != Sheet && FHeap.size() >= Width && FP.Density > 0.0) {
+        if (Type != Sheet && FMarked && FP.Density > 0.0) {
             // With the heap full, a child whose guide is clearly above the last kept one's is
             // dropped without the divisions of the guide. The margin is far above rounding, so
             // this drops only children the exact test below would drop.
             const double Placed = Area * FP.Density;
             const double Cost = ClosedValue + (FNodeSheet - All) * FNodeRate;
-            const double Front = FHeap.front().Guide;
+            const double Front = FMark.Guide;
             const double Limit = Front + std::abs(Front) * 1e-9 + 1e-9;
             const double Parts
                 = FO.Guide == TGuide::WastePerMeanArea ? double(N.Parts + Count) : 1.0;
@@ -528,7 +538,7 @@ private:
         }
         TCand C { Guide(ClosedValue, V, All, Area, N.Parts + Count),
             -Area / double(N.Parts + Count), FSeq, NodeIndex, M };
-        if (FHeap.size() >= Width && !(C < FHeap.front()))
+        if (FMarked && !(C < FMark))
             return;
         // Corners too narrow for any part left count as waste for the bound (X3 and Y4 are the
         // corners nearest the sheet's far edges).
@@ -653,7 +663,8 @@ private:
         std::unordered_set<std::uint64_t> Seen;
         std::unordered_map<std::uint64_t, std::size_t> SetCount;
         while (!Cur.Nodes.empty() && !FDone) {
-            FHeap.clear();
+            FCands.clear();
+            FMarked = false;
             FSeq = 0;
             for (std::size_t n = 0; n < Cur.Nodes.size(); ++n) {
                 FEvaluated = 0;
@@ -666,14 +677,15 @@ private:
                     return true;
             }
             // The kept children, best first.
-            std::sort(FHeap.begin(), FHeap.end());
+            Trim(Gather);
+            std::sort(FCands.begin(), FCands.end());
             Next.Nodes.clear();
             Next.Counts.clear();
             Seen.clear();
             SetCount.clear();
             FPerNode.assign(Cur.Nodes.size(), 0);
             std::size_t Kept = 0;
-            for (const TCand &Cd : FHeap) {
+            for (const TCand &Cd : FCands) {
                 if (Kept >= Width)
                     break;
                 if (FPerNode[Cd.Node] >= Siblings)
@@ -758,7 +770,9 @@ private:
     TSpread FBestSpread;
     std::vector<std::size_t> FPerNode; // children of each node kept in the next layer
     bool FDone = false;
-    std::vector<TCand> FHeap;
+    std::vector<TCand> FCands;
+    TCand FMark {}; // the worst candidate kept at the last trim
+    bool FMarked = false; // a trim has been made in this layer
     std::uint32_t FSeq = 0;
     std::uint64_t FEvaluated = 0;
     std::uint64_t FSpent = 0;
