@@ -372,10 +372,10 @@ public:
             if (Wd > FO.MaxWidth)
                 break;
             // Memory, kept to about 64 MB a search: two layers of nodes with their counts, the
-            // candidates (up to twice three times the width), and the history of as many layers
-            // as there are parts (at most).
+            // candidates (up to four times three times the width), and the history of as many
+            // layers as there are parts (at most).
             const double PerWidth = 2.0 * double(sizeof(TNode) + FStride * sizeof(std::int32_t))
-                + 6.0 * sizeof(TCand)
+                + 12.0 * sizeof(TCand)
                 + double(std::min<i64>(FRoot.Node.RemParts, 100000)) * sizeof(THist);
             if (double(Wd) * PerWidth > 64e6)
                 break;
@@ -429,13 +429,13 @@ private:
         return ClosedValue + V.Value + Over * FP.Density;
     }
 
-    // Candidates gather in a buffer; when it holds twice the width, the best Width are kept and
-    // the worst of those becomes the mark that later children must beat. The kept set at the
+    // Candidates gather in a buffer; when it holds four times the width, the best Width are kept
+    // and the worst of those becomes the mark that later children must beat. The kept set at the
     // end is the same as a heap of the best Width would give, at a fraction of the cost.
     void Offer(const TCand &C, std::size_t Width)
     {
         FCands.push_back(C);
-        if (FCands.size() >= 2 * Width)
+        if (FCands.size() >= 4 * Width)
             Trim(Width);
     }
 
