@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -580,16 +581,18 @@ private:
                         continue;
                     const i64 w = (t ? I.Short : I.Long) + V.Kerf;
                     const i64 h = (t ? I.Long : I.Short) + V.Kerf;
-                    for (int Type = Stack; Type <= Column; ++Type) {
+                    // The four ways of placing, each with its own copy of the insertion.
+                    const auto Place = [&](auto TypeConst) {
+                        constexpr int Type = decltype(TypeConst)::value;
                         TFront F;
                         i64 X, Y;
                         if (!Insert(N.F, Type, w, h, 1, false, V.WW, V.HH, F, X, Y))
-                            continue;
+                            return;
                         AnyFit = true;
                         Child(N, NodeIndex, V, N.View, F, Type, a, t, 1, false, PartArea, Width,
                             Best);
                         if (C[a] < 2)
-                            continue;
+                            return;
                         // Blocks: a row across the free width, a stack down the free height
                         // (in the open slot only as far as the row already reaches).
                         if (Type != Stack) {
@@ -603,7 +606,11 @@ private:
                         if (K >= 2 && Insert(N.F, Type, w, h, K, false, V.WW, V.HH, F, X, Y))
                             Child(N, NodeIndex, V, N.View, F, Type, a, t, K, false, PartArea, Width,
                                 Best);
-                    }
+                    };
+                    Place(std::integral_constant<int, Stack>());
+                    Place(std::integral_constant<int, Slot>());
+                    Place(std::integral_constant<int, NewRow>());
+                    Place(std::integral_constant<int, Column>());
                 }
             }
         }
