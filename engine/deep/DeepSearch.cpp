@@ -570,10 +570,28 @@ private:
         const std::size_t NV = FViews.size();
         if (N.View >= 0) {
             const TView &V = FViews[static_cast<std::size_t>(N.View)];
+            // The free width and height at each corner of the front: a part whose short side is
+            // above every corner's lesser one, or whose long side above every corner's greater
+            // one, fits none, in either turn.
+            i64 Lesser = 0, Greater = 0;
+            const auto Corner = [&](i64 A, i64 B) {
+                Lesser = std::max(Lesser, std::min(A, B));
+                Greater = std::max(Greater, std::max(A, B));
+            };
+            const TFront &Fr = N.F;
+            if (Fr.SW != 0) {
+                Corner(V.WW - Fr.XS, V.HH - Fr.YC);
+                Corner(V.WW - Fr.XS - Fr.SW, V.HH - Fr.Y2);
+            }
+            if (Fr.X3 != Fr.X1)
+                Corner(V.WW - Fr.X1, V.HH - Fr.Y4);
+            Corner(V.WW - Fr.X3, V.HH);
             for (std::size_t a = 0; a < FN; ++a) {
                 if (C[a] <= 0)
                     continue;
                 const TSides &I = FSides[a];
+                if (I.Short + V.Kerf > Lesser || I.Long + V.Kerf > Greater)
+                    continue;
                 const double PartArea = I.Area;
                 const std::uint8_t Lie = FLie[a * NV + static_cast<std::size_t>(N.View)];
                 for (int t = 0; t < 2; ++t) {
