@@ -524,9 +524,9 @@ private:
         // A child that the full beam would not take needs no bound (its number comes after every
         // candidate already there).
         if (Type != Sheet && FMarked && FP.Density > 0.0) {
-            // With the heap full, a child whose guide is clearly above the last kept one's is
-            // dropped without the divisions of the guide. The margin is far above rounding, so
-            // this drops only children the exact test below would drop.
+            // Once the candidates have been trimmed, a child whose guide is clearly above the
+            // mark's is dropped without the divisions of the guide. The margin is far above
+            // rounding, so this drops only children the exact test below would drop.
             const double Placed = Area * FP.Density;
             const double Cost = ClosedValue + (FNodeSheet - All) * FNodeRate;
             const double Front = FMark.Guide;
