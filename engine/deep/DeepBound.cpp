@@ -519,28 +519,44 @@ struct TBox
     i64 L, T, R, B; // R, B exclusive
 };
 
-bool Separable(std::vector<TBox> &Boxes, i64 Kerf, int Depth)
+// Whether the boxes can be parted by edge-to-edge cuts, one piece after another. The pieces
+// still to part wait on a list of their own rather than on the call stack: a sheet of a few
+// thousand strips cut off one at a time would otherwise nest as deep.
+bool Separable(std::vector<TBox> Boxes, i64 Kerf)
 {
-    if (Boxes.size() <= 1)
-        return true;
-    if (Depth > 10000)
-        return false;
-    for (int Axis = 0; Axis < 2; ++Axis) {
-        std::sort(Boxes.begin(), Boxes.end(),
-            [Axis](const TBox &A, const TBox &B) { return Axis == 0 ? A.L < B.L : A.T < B.T; });
-        i64 Reach = Axis == 0 ? Boxes[0].R : Boxes[0].B;
-        for (std::size_t i = 1; i < Boxes.size(); ++i) {
-            const i64 Start = Axis == 0 ? Boxes[i].L : Boxes[i].T;
-            if (Reach + Kerf <= Start) {
-                std::vector<TBox> Second(
-                    Boxes.begin() + static_cast<std::ptrdiff_t>(i), Boxes.end());
-                Boxes.resize(i);
-                return Separable(Boxes, Kerf, Depth + 1) && Separable(Second, Kerf, Depth + 1);
+    std::vector<std::pair<std::vector<TBox>, int>> Work; // pieces with their depth in cuts
+    Work.emplace_back(std::move(Boxes), 0);
+    while (!Work.empty()) {
+        std::vector<TBox> Piece = std::move(Work.back().first);
+        const int Depth = Work.back().second;
+        Work.pop_back();
+        if (Piece.size() <= 1)
+            continue;
+        if (Depth > 10000)
+            return false;
+        bool Cut = false;
+        for (int Axis = 0; Axis < 2 && !Cut; ++Axis) {
+            std::sort(Piece.begin(), Piece.end(),
+                [Axis](const TBox &A, const TBox &B) { return Axis == 0 ? A.L < B.L : A.T < B.T; });
+            i64 Reach = Axis == 0 ? Piece[0].R : Piece[0].B;
+            for (std::size_t i = 1; i < Piece.size(); ++i) {
+                const i64 Start = Axis == 0 ? Piece[i].L : Piece[i].T;
+                if (Reach + Kerf <= Start) {
+                    std::vector<TBox> Second(
+                        Piece.begin() + static_cast<std::ptrdiff_t>(i), Piece.end());
+                    Piece.resize(i);
+                    Work.emplace_back(std::move(Second), Depth + 1);
+                    Work.emplace_back(std::move(Piece), Depth + 1);
+                    Cut = true;
+                    break;
+                }
+                Reach = std::max(Reach, Axis == 0 ? Piece[i].R : Piece[i].B);
             }
-            Reach = std::max(Reach, Axis == 0 ? Boxes[i].R : Boxes[i].B);
         }
+        if (!Cut)
+            return false;
     }
-    return false;
+    return true;
 }
 
 } // namespace
@@ -555,7 +571,7 @@ bool StripsGuillotine(const std::vector<TStrip> &Strips, i64 W, i64 H, i64 Kerf)
             return false;
         Boxes.push_back({ S.X, S.Y, R, B });
     }
-    return Separable(Boxes, Kerf, 0);
+    return Separable(std::move(Boxes), Kerf);
 }
 
 } // namespace deep
