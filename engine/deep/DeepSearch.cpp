@@ -558,18 +558,14 @@ private:
     {
         bool AnyFit = false;
         FMinSide = std::numeric_limits<std::int32_t>::max();
-        if (N.View >= 0) {
-            const TView &V = FViews[static_cast<std::size_t>(N.View)];
-            const double Sheet = double(V.WW) * double(V.HH);
-            FNodeSheet = Sheet;
-            FNodeRate = V.Value / Sheet;
-        }
         for (std::size_t a = 0; a < FN; ++a)
             if (C[a] > 0)
                 FMinSide = std::min(FMinSide, FSides[a].Short);
         const std::size_t NV = FViews.size();
         if (N.View >= 0) {
             const TView &V = FViews[static_cast<std::size_t>(N.View)];
+            FNodeSheet = double(V.WW) * double(V.HH);
+            FNodeRate = V.Value / FNodeSheet;
             // The free width and height at each corner of the front: a part whose short side is
             // above every corner's lesser one, or whose long side above every corner's greater
             // one, fits none, in either turn.
